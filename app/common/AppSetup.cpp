@@ -1,0 +1,36 @@
+#include "app/common/AppSetup.h"
+
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Scene.h"
+#include "framework/Dispatcher.h"
+#include "framework/Framework.h"
+
+namespace unpark {
+
+bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir, std::optional<long long> seed,
+                    std::string* error) {
+  std::string dir = dataDir ? *dataDir : Paths::DefaultDataDir();
+  if (!Paths::SetDataDir(dir)) {
+    if (error) *error = "cannot use the data folder " + dir;
+    return false;
+  }
+  Log::OpenFile(dir + "/unpark.log");
+  Paths::SetAssetsRoot(Paths::FindAssetsRoot(argv0));
+  (void)seed;  // the game's random generator takes it once it exists
+  Framework::Install();
+  return true;
+}
+
+void AppSetup::StartGame() {
+  Scenes::Register("game", [](Scene&) {});
+  Scenes::Load("game");
+  Log::Info("scene---game");
+}
+
+void AppSetup::Shutdown() {
+  Dispatcher::Shutdown();
+  Log::CloseFile();
+}
+
+}  // namespace unpark

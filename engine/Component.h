@@ -1,0 +1,47 @@
+#pragma once
+// Components live on nodes. A Behaviour also takes part in the frame: Start before its first Update,
+// Update every frame while its node is active in the hierarchy, OnDestroy when its node goes.
+#include <memory>
+#include <string>
+
+namespace unpark {
+
+class Node;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Node* node() const { return node_; }
+  // Instantiating a subtree copies the components that can be copied; others are left out.
+  virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+  virtual void OnDestroy() {}
+  // Name of the component's type, as a registry or a singleton lookup uses it.
+  virtual std::string TypeName() const { return "Component"; }
+
+ private:
+  friend class Node;
+  Node* node_ = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  bool enabled = true;
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) {}
+  bool started() const { return started_; }
+
+ private:
+  friend class Engine;
+  bool started_ = false;
+};
+
+// Helper for plain-data components whose copy constructor is a faithful copy.
+template <typename Derived, typename Base = Component>
+class CopyableComponent : public Base {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace unpark

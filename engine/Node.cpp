@@ -1,0 +1,230 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+
+#include "engine/Scene.h"
+
+namespace unpark {
+namespace {
+
+SlotTable<Node>& Registry() {
+  static SlotTable<Node> table;
+  return table;
+}
+
+std::vector<std::unique_ptr<Node>>& Graveyard() {
+  static std::vector<std::unique_ptr<Node>> g;
+  return g;
+}
+
+}  // namespace
+
+Node::Node(std::string n) : name(std::move(n)) { handle_ = Registry().Add(this); }
+
+Node::~Node() { Registry().Remove(handle_); }
+
+Node* Node::Create(std::string name, Node* parent) {
+  Node* host = parent ? parent : Scenes::Active().root();
+  auto n = std::unique_ptr<Node>(new Node(std::move(name)));
+  Node* raw = n.get();
+  raw->parent_ = host;
+  host->children_.push_back(std::move(n));
+  return raw;
+}
+
+Node* Node::FromHandle(Handle h) {
+  Node* n = Registry().Get(h);
+  return n && !n->destroyed_ ? n : nullptr;
+}
+
+void Node::FlushDestroyed() {
+  // Destructors of components may destroy more nodes; keep going until nothing is left.
+  while (!Graveyard().empty()) {
+    auto batch = std::move(Graveyard());
+    Graveyard().clear();
+    batch.clear();
+  }
+}
+
+size_t Node::PendingDestroyCount() { return Graveyard().size(); }
+size_t Node::LiveCount() { return Registry().LiveCount(); }
+
+Node* Node::parent() const {
+  if (!parent_ || parent_->sceneOfRoot_) return nullptr;
+  return parent_;
+}
+
+Scene* Node::scene() const {
+  const Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return n->sceneOfRoot_;
+}
+
+std::unique_ptr<Node> Node::DetachFromParent() {
+  if (!parent_) return nullptr;
+  auto& sib = parent_->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  sib.erase(it);
+  parent_ = nullptr;
+  return self;
+}
+
+void Node::SetParent(Node* newParent, bool worldStays) {
+  if (destroyed_) return;
+  Node* host = newParent;
+  if (!host) {
+    Scene* s = scene();
+    host = s ? s->root() : Scenes::Active().root();
+  }
+  if (host == parent_) return;
+  // Refuse to make a node its own ancestor.
+  for (Node* p = host; p; p = p->parent_)
+    if (p == this) return;
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  auto self = DetachFromParent();
+  parent_ = host;
+  host->children_.push_back(std::move(self));
+  if (worldStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = host->lossyScale();
+    localScale = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+  }
+}
+
+int Node::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& sib = parent_->children_;
+  for (size_t i = 0; i < sib.size(); ++i)
+    if (sib[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  int cur = siblingIndex();
+  auto self = std::move(sib[static_cast<size_t>(cur)]);
+  sib.erase(sib.begin() + cur);
+  if (index < 0 || index > static_cast<int>(sib.size())) index = static_cast<int>(sib.size());
+  sib.insert(sib.begin() + index, std::move(self));
+}
+
+Node* Node::FindChild(std::string_view childName) const {
+  for (const auto& c : children_)
+    if (c->name == childName) return c.get();
+  return nullptr;
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    if (!step.empty()) {
+      cur = cur->FindChild(step);
+      if (!cur) return nullptr;
+    }
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return cur == this ? nullptr : const_cast<Node*>(cur);
+}
+
+Node* Node::FindDeep(std::string_view descendantName) const {
+  for (const auto& c : children_) {
+    if (c->name == descendantName) return c.get();
+    if (Node* d = c->FindDeep(descendantName)) return d;
+  }
+  return nullptr;
+}
+
+Node* Node::CloneInto(Node* parent) const {
+  Node* copy = Create(name, parent);
+  copy->localPosition = localPosition;
+  copy->localRotation = localRotation;
+  copy->localScale = localScale;
+  copy->active_ = active_;
+  for (const auto& c : components_)
+    if (auto cc = c->Clone()) copy->Attach(std::move(cc));
+  for (const auto& ch : children_) ch->CloneInto(copy);
+  return copy;
+}
+
+Node* Node::Instantiate(Node* parent) const { return CloneInto(parent); }
+
+void Node::MarkDestroyed() {
+  destroyed_ = true;
+  for (auto& ch : children_) ch->MarkDestroyed();
+}
+
+void Node::Destroy() {
+  if (destroyed_) return;
+  MarkDestroyed();
+  // Components learn of it while the memory is still there; handles already resolve to nothing.
+  std::vector<Node*> order;
+  order.push_back(this);
+  for (size_t i = 0; i < order.size(); ++i)
+    for (auto& ch : order[i]->children_) order.push_back(ch.get());
+  for (Node* n : order)
+    for (auto& c : n->components_) c->OnDestroy();
+  if (auto self = DetachFromParent()) Graveyard().push_back(std::move(self));
+}
+
+void Node::DestroyChildren() {
+  std::vector<Node*> kids;
+  for (auto& c : children_) kids.push_back(c.get());
+  for (Node* k : kids) k->Destroy();
+}
+
+bool Node::activeInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return !destroyed_;
+}
+
+Mat4 Node::localToWorld() const {
+  if (!parent_ || parent_->sceneOfRoot_) return localMatrix();
+  return parent_->localToWorld() * localMatrix();
+}
+
+Vec3 Node::position() const {
+  if (!parent()) return localPosition;
+  return parent_->localToWorld().TransformPoint(localPosition);
+}
+
+void Node::SetPosition(Vec3 world) {
+  if (!parent()) {
+    localPosition = world;
+    return;
+  }
+  localPosition = parent_->localToWorld().Inverse().TransformPoint(world);
+}
+
+Quat Node::rotation() const {
+  if (!parent()) return localRotation;
+  return parent_->rotation() * localRotation;
+}
+
+void Node::SetRotation(Quat world) {
+  if (!parent()) {
+    localRotation = world;
+    return;
+  }
+  localRotation = (parent_->rotation().Inverse() * world).Normalized();
+}
+
+Vec3 Node::lossyScale() const {
+  if (!parent()) return localScale;
+  return parent_->lossyScale().Scale(localScale);
+}
+
+void Node::Attach(std::unique_ptr<Component> c) {
+  c->node_ = this;
+  components_.push_back(std::move(c));
+}
+
+}  // namespace unpark

@@ -1,0 +1,26 @@
+#pragma once
+// Work off the main thread: a job runs on one of at most 8 worker threads; results come back by
+// queueing a job onto the main thread, where they run during the next frame in the order queued.
+#include <functional>
+
+namespace unpark {
+
+class Dispatcher {
+ public:
+  static constexpr int kMaxWorkers = 8;
+  // Returns once the job has a worker; waits (polling every 100 ms) while all 8 are busy.
+  static void RunOnWorker(std::function<void()> job);
+  // Thread-safe. The job runs on the main thread in the next Update.
+  static void QueueOnMain(std::function<void()> job);
+  template <typename Arg>
+  static void QueueOnMain(std::function<void(Arg)> job, Arg arg) {
+    QueueOnMain([job = std::move(job), arg = std::move(arg)]() mutable { job(std::move(arg)); });
+  }
+  // Main thread, once per frame: runs what was queued before this call.
+  static void Update();
+  static int RunningWorkers();
+  // Waits for every worker to finish (at exit and in tests).
+  static void Shutdown();
+};
+
+}  // namespace unpark

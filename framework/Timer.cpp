@@ -1,0 +1,90 @@
+#include "framework/Timer.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+
+namespace unpark {
+
+int32_t Timer::s_timeid = 0;
+
+namespace {
+std::vector<Timer*>& AllTimers() {
+  static std::vector<Timer*> all;
+  return all;
+}
+}  // namespace
+
+Timer::Timer() { AllTimers().push_back(this); }
+
+Timer::~Timer() {
+  auto& all = AllTimers();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+int32_t Timer::AddTime(std::function<void()> func, float time, bool once, const std::string& name) {
+  auto e = std::make_shared<_TTime>();
+  e->func = std::move(func);
+  e->tarTime = time;
+  e->curTime = 0;
+  e->once = once;
+  e->name = name;
+  e->timeid = ++s_timeid;
+  int32_t id = e->timeid;
+  auto fn = e->func;
+  mTimelist.push_back(std::move(e));
+  if (time == 0 && fn) fn();
+  return id;
+}
+
+void Timer::DelTime(const std::string& name) {
+  auto it = std::find_if(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return e->name == name; });
+  if (it != mTimelist.end()) mTimelist.erase(it);
+}
+
+void Timer::DelTime(int32_t timeid) {
+  auto it = std::find_if(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return e->timeid == timeid; });
+  if (it != mTimelist.end()) mTimelist.erase(it);
+}
+
+void Timer::DelTimeAll() { mTimelist.clear(); }
+
+void Timer::DelTimeNotOnceAll() {
+  mTimelist.erase(std::remove_if(mTimelist.begin(), mTimelist.end(), [](const auto& e) { return !e->once; }),
+                  mTimelist.end());
+}
+
+bool Timer::IsBeTime(const std::string& name) const {
+  return std::any_of(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return e->name == name; });
+}
+
+void Timer::UpdateTime(float dt) {
+  if (mTimelist.empty()) return;
+  NodeRef owner(node());
+  auto snapshot = mTimelist;
+  for (auto& e : snapshot) {
+    e->curTime += dt;
+    if (e->tarTime <= e->curTime) {
+      e->curTime = e->once ? -1.0f : e->curTime - e->tarTime;
+      auto fn = e->func;  // the callback may delete its own entry
+      if (fn) fn();
+      // A callback that destroyed the owner ends the owner's timers at once.
+      if (node() && !owner) return;
+    }
+  }
+  for (auto& e : snapshot) {
+    if (e->once && e->curTime == -1.0f) DelTime(e->timeid);
+  }
+}
+
+void Timer::UpdateAll(float dt) {
+  std::vector<CompRef<Timer>> live;
+  for (Timer* t : AllTimers()) live.emplace_back(t);
+  for (auto& ref : live) {
+    Timer* t = ref.get();
+    if (!t || !t->node()->activeInHierarchy()) continue;
+    t->UpdateTime(dt);
+  }
+}
+
+}  // namespace unpark

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Release and runs every test; then the same tests once more under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets briefly where clang exists.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/deps.sh
+
+JOBS=$(nproc)
+export CTEST_OUTPUT_ON_FAILURE=1
+
+echo "== Release build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$JOBS"
+ctest --test-dir build -j"$JOBS" --timeout 600
+
+echo "== Sanitizer build and tests"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUNPARK_SANITIZE=ON \
+  -DUNPARK_WINDOW=OFF -DUNPARK_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -j"$JOBS" --timeout 900 -LE window
+
+if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
+  echo "== Fuzz targets"
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_COMPILER=clang -DUNPARK_FUZZ=ON -DUNPARK_TESTS=OFF -DUNPARK_BENCH=OFF -DUNPARK_WINDOW=OFF >/dev/null
+  cmake --build build-fuzz -j"$JOBS"
+  for f in build-fuzz/bin/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    corpus="tests/fuzz/corpus/${name#fuzz_}"
+    mkdir -p "build-fuzz/work/$name"
+    echo "-- $name"
+    "$f" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=5 -rss_limit_mb=2048 \
+      "build-fuzz/work/$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>"build-fuzz/work/$name.log" \
+      || { tail -n 40 "build-fuzz/work/$name.log"; exit 1; }
+  done
+fi
+echo "== All tests passed"
