@@ -7,8 +7,8 @@
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/SystemLanguage.h"
+#include "framework/Dispatcher.h"
 #include "framework/LocalEvent.h"
-#include "framework/UIBase.h"
 
 namespace unpark {
 
@@ -249,9 +249,12 @@ void I18NManager::SetRecordHooks(RecordHooks hooks) {
 
 void I18NManager::_LoadText(const std::string& filePath, std::function<void(std::optional<std::string>)> done) {
   std::optional<std::string> text = AssetPath::ReadText(filePath);
-  // Delivered from a frame timer of the manager, as an asynchronous load would be, and dropped
-  // with the manager.
-  UIBase::AddTimeOnce([done = std::move(done), text = std::move(text)]() { done(text); }, 0.0f, this);
+  // Delivered on the main thread's next turn, as an asynchronous load would be, and dropped when
+  // the manager is gone by then.
+  CompRef<I18NManager> self(this);
+  Dispatcher::QueueOnMain([self, done = std::move(done), text = std::move(text)]() {
+    if (self) done(text);
+  });
 }
 
 void I18NManager::InitLanguage(const std::string& filePath, std::function<void()> cb) {
