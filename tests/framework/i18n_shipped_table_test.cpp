@@ -2,7 +2,6 @@
 // English and Chinese, and every text formats with the placeholders its English text has.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "engine/AssetPath.h"
@@ -11,11 +10,19 @@
 namespace unpark {
 namespace {
 
+// Every "{n}" of a text (escaped braces aside).
 std::set<std::string> Placeholders(const std::string& text) {
-  static const std::regex re(R"(\{\d+\})");
   std::set<std::string> out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
-    out.insert(it->str());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '{') continue;
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    size_t close = text.find('}', i);
+    if (close == std::string::npos) break;
+    out.insert(text.substr(i, close - i + 1));
+    i = close;
   }
   return out;
 }
