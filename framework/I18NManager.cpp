@@ -209,7 +209,7 @@ std::optional<std::string> FormatComposite(std::string_view format, const std::v
       if (!readInt(width)) return std::nullopt;
       skipSpaces();
     }
-    if (i >= n || format[i] != '}') return std::nullopt;  // unclosed, or a format specifier
+    if (i >= n || format[i] != '}') return std::nullopt;  // unclosed, or a ":format" part
     ++i;
     if (index >= static_cast<long>(args.size())) return std::nullopt;
     const std::string& arg = args[static_cast<size_t>(index)].text;

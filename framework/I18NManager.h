@@ -62,7 +62,7 @@ struct I18NArg {
 
 // Composite formatting: "{0}", "{1}"... replaced by the arguments, "{0,5}" / "{0,-5}" padded to a
 // width, "{{" and "}}" literal braces. nullopt when the format is bad (a lone brace, an index
-// without an argument, a format specifier).
+// without an argument, a ":format" part after the index).
 std::optional<std::string> FormatComposite(std::string_view format, const std::vector<I18NArg>& args);
 
 class I18NManager : public MonoSingleton<I18NManager> {

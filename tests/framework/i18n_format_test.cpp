@@ -29,7 +29,7 @@ TEST(I18nFormat, FillsPlaceholdersAndRefusesBadFormats) {
       {"Level {", {}, std::nullopt},      // lone opening brace
       {"Level {x}", {7}, std::nullopt},   // not an index
       {"Level {}", {7}, std::nullopt},    // no index
-      {"Level {0:D2}", {7}, std::nullopt},  // format specifiers are not used by the table
+      {"Level {0:D2}", {7}, std::nullopt},  // ":format" parts are not used by the table
       {"Level {99999999999}", {7}, std::nullopt},
   };
   for (const Case& c : cases) {
