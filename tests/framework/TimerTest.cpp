@@ -88,7 +88,7 @@ TEST_F(TimerTest, NoOwnerOrADestroyedOwnerSchedulesNothing) {
   // Deleting on an owner without timers, or on nothing, is harmless.
   UIBase::DelTime(Node::Create("plain"), "x");
   UIBase::DelTime(nullptr, 1);
-  UIBase::DelTimeAll(dead);
+  UIBase::DelTimeAll(deadRef);  // the raw pointer is freed by now; the weak one is safe
 }
 
 TEST_F(TimerTest, IdsStartAtOneAndRiseAcrossOwners) {
