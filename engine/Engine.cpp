@@ -51,7 +51,9 @@ void Engine::UpdateBehaviours(float dt) {
     if (!p.b->started_) {
       p.b->started_ = true;
       p.b->Start();
-      if (!Node::FromHandle(p.node)) continue;
+      // Start may have destroyed or switched off its node.
+      n = Node::FromHandle(p.node);
+      if (!n || !n->activeInHierarchy() || !p.b->enabled) continue;
     }
     p.b->Update(dt);
   }

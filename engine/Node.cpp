@@ -28,6 +28,8 @@ Node* Node::Create(std::string name, Node* parent) {
   auto n = std::unique_ptr<Node>(new Node(std::move(name)));
   Node* raw = n.get();
   raw->parent_ = host;
+  // Under a destroyed parent the node goes with it: never reachable, released at the end of the frame.
+  raw->destroyed_ = host->destroyed_;
   host->children_.push_back(std::move(n));
   return raw;
 }
@@ -78,6 +80,8 @@ void Node::SetParent(Node* newParent, bool worldStays) {
     host = s ? s->root() : Scenes::Active().root();
   }
   if (host == parent_) return;
+  // A destroyed parent would take the node down without its OnDestroy; refuse.
+  if (host->destroyed_) return;
   // Refuse to make a node its own ancestor.
   for (Node* p = host; p; p = p->parent_)
     if (p == this) return;
@@ -142,16 +146,32 @@ Node* Node::FindDeep(std::string_view descendantName) const {
   return nullptr;
 }
 
-Node* Node::CloneInto(Node* parent) const {
-  Node* copy = Create(name, parent);
+std::unique_ptr<Node> Node::CloneDetached() const {
+  auto copy = std::unique_ptr<Node>(new Node(name));
   copy->localPosition = localPosition;
   copy->localRotation = localRotation;
   copy->localScale = localScale;
   copy->active_ = active_;
   for (const auto& c : components_)
     if (auto cc = c->Clone()) copy->Attach(std::move(cc));
-  for (const auto& ch : children_) ch->CloneInto(copy);
+  for (const auto& ch : children_) {
+    auto cc = ch->CloneDetached();
+    cc->parent_ = copy.get();
+    copy->children_.push_back(std::move(cc));
+  }
   return copy;
+}
+
+Node* Node::CloneInto(Node* parent) const {
+  // The copy is built off the tree first, so copying a node into its own subtree cannot copy the
+  // copy again.
+  auto copy = CloneDetached();
+  Node* host = parent ? parent : Scenes::Active().root();
+  Node* raw = copy.get();
+  raw->parent_ = host;
+  if (host->destroyed_) raw->MarkDestroyed();
+  host->children_.push_back(std::move(copy));
+  return raw;
 }
 
 Node* Node::Instantiate(Node* parent) const { return CloneInto(parent); }

@@ -117,6 +117,7 @@ class Node {
   std::unique_ptr<Node> DetachFromParent();
   void MarkDestroyed();
   Node* CloneInto(Node* parent) const;
+  std::unique_ptr<Node> CloneDetached() const;
 
   Handle handle_;
   Node* parent_ = nullptr;  // for a top-level node: its scene's hidden root

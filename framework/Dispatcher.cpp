@@ -3,9 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <exception>
 #include <list>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include "engine/Log.h"
 
 namespace unpark {
 namespace {
@@ -41,13 +45,25 @@ void ReapFinished() {
 }  // namespace
 
 void Dispatcher::RunOnWorker(std::function<void()> job) {
-  while (S().running.load() >= kMaxWorkers) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::lock_guard lock(S().mu);
+  // The bound is checked and taken under the lock, so two callers cannot both take the last place.
+  std::unique_lock lock(S().mu);
+  while (S().running.load() >= kMaxWorkers) {
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    lock.lock();
+  }
   ReapFinished();
   S().running++;
   Worker& w = S().workers.emplace_back();
   w.thread = std::thread([job = std::move(job), &w]() {
-    job();
+    // An exception leaving a thread would end the process; report it and free the place.
+    try {
+      job();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("worker job failed: ") + e.what());
+    } catch (...) {
+      Log::Error("worker job failed");
+    }
     S().running--;
     w.done = true;
   });

@@ -3,6 +3,8 @@
 // queueing a job onto the main thread, where they run during the next frame in the order queued.
 #include <functional>
 
+#include "engine/Node.h"
+
 namespace unpark {
 
 class Dispatcher {
@@ -15,6 +17,13 @@ class Dispatcher {
   template <typename Arg>
   static void QueueOnMain(std::function<void(Arg)> job, Arg arg) {
     QueueOnMain([job = std::move(job), arg = std::move(arg)]() mutable { job(std::move(arg)); });
+  }
+  // Main thread only (the reference is taken there): the job is dropped if `owner` was destroyed by
+  // the time it would run.
+  static void QueueOnMainFor(NodeRef owner, std::function<void()> job) {
+    QueueOnMain([owner, job = std::move(job)]() {
+      if (owner) job();
+    });
   }
   // Main thread, once per frame: runs what was queued before this call.
   static void Update();

@@ -25,12 +25,15 @@ bool SameOwner(const _Handler& h, Owner target) {
 
 void LocalEvent::_Add(const std::string& eventName, const std::string& tag, Owner target, bool bonce, int arity,
                       std::function<bool(const EventArgs&)> call) {
+  // A destroyed owner would never hear of it again; keeping it ownerless would make it immortal.
+  if (target.gone) return;
   std::string key = KeyOf(eventName, tag);
   auto& map = handlerss();
   auto it = map.find(eventName);
   if (it != map.end()) {
+    // A one-shot handler already delivered is on its way out and does not block re-registration.
     for (auto& h : it->second)
-      if (h->name == key && SameOwner(*h, target)) return;
+      if (h->name == key && SameOwner(*h, target) && !h->spent) return;
   }
   auto h = std::make_shared<_Handler>();
   h->arity = arity;
@@ -59,15 +62,23 @@ void LocalEvent::_Del(const std::string& eventName, const std::string& tag, Owne
   if (list.empty()) map.erase(it);
 }
 
+// A destroyed owner's handlers went with it; it must not widen the removal to every owner.
 void LocalEvent::Off(const std::string& eventName, const std::string& tag, Owner target) {
+  if (target.gone) return;
   _Del(eventName, tag, target, !target);
 }
 
-void LocalEvent::Off(const std::string& eventName, Owner target) { _Del(eventName, "", target, !target); }
+void LocalEvent::Off(const std::string& eventName, Owner target) {
+  if (target.gone) return;
+  _Del(eventName, "", target, !target);
+}
 
 void LocalEvent::OffAll(Owner target) {
   if (!target) return;
-  Handle h = target.node->handle();
+  _DelOwner(target.node->handle());
+}
+
+void LocalEvent::_DelOwner(Handle h) {
   auto& map = handlerss();
   for (auto it = map.begin(); it != map.end();) {
     auto& list = it->second;

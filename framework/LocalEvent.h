@@ -100,12 +100,15 @@ class LocalEvent {
   static void _Add(const std::string& eventName, const std::string& tag, Owner target, bool bonce, int arity,
                    std::function<bool(const EventArgs&)> call);
   static void _Del(const std::string& eventName, const std::string& tag, Owner target, bool anyOwner);
+  // By handle, because the owner is already marked destroyed when its marker hears of it.
+  static void _DelOwner(Handle owner);
+  friend class _EventBehaviour;
 };
 
 // Attached to every owner that has handlers; removes them all when the owner is destroyed.
 class _EventBehaviour final : public Component {
  public:
-  void OnDestroy() override { LocalEvent::OffAll(node()); }
+  void OnDestroy() override { LocalEvent::_DelOwner(node()->handle()); }
   std::string TypeName() const override { return "_EventBehaviour"; }
 };
 

@@ -19,11 +19,14 @@ int32_t UIBase::AddTime(std::function<void()> func, float time, Owner obj, const
 }
 
 int32_t UIBase::AddTimeOnce(std::function<void()> func, float time, Owner obj, const std::string& name) {
+  // A destroyed owner drops the timer; only a missing owner falls back to the UIBase instance.
+  if (obj.gone) return 0;
   Owner owner = obj ? obj : Owner(Ins());
   return AddTime(std::move(func), time, owner, name, true, true);
 }
 
 int32_t UIBase::AddTimePr(std::function<void(float)> func, float time, Owner obj, const std::string& name) {
+  if (obj.gone) return 0;
   if (time <= 0) {
     if (func) func(1.0f);
     return 0;

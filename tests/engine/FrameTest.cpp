@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "tests/testkit/TestWorld.h"
+
+namespace unpark {
+namespace {
+
+using FrameTest = test::WorldTest;
+
+struct Recorder : Behaviour {
+  explicit Recorder(std::vector<std::string>* j) : journal(j) {}
+  std::vector<std::string>* journal;
+  void Update(float) override { journal->push_back("behaviour"); }
+};
+
+TEST_F(FrameTest, PhasesRunInTheirFixedOrder) {
+  std::vector<std::string> j;
+  Engine& e = Engine::Get();
+  // Registered out of order on purpose: the phase decides, not the registration.
+  e.AddPhaseHook(FramePhase::Render, [&](float) {
+    j.push_back("render:pending=" + std::to_string(Node::PendingDestroyCount()));
+  });
+  e.AddPhaseHook(FramePhase::Physics, [&](float) { j.push_back("physics"); });
+  e.AddPhaseHook(FramePhase::Tweens, [&](float) { j.push_back("tweens"); });
+  e.AddPhaseHook(FramePhase::Timers, [&](float) { j.push_back("timers"); });
+  e.AddPhaseHook(FramePhase::Destroy, [&](float) {
+    j.push_back("destroy:pending=" + std::to_string(Node::PendingDestroyCount()));
+  });
+  e.AddPhaseHook(FramePhase::Behaviours, [&](float) { j.push_back("after-behaviours"); });
+  e.AddPhaseHook(FramePhase::Input, [&](float) { j.push_back("input"); });
+  Input::AddListener(0, [&](const PointerEvent&) {
+    j.push_back("pointer");
+    return true;
+  });
+  Node::Create("r")->AddComponent<Recorder>(&j);
+  Node* doomed = Node::Create("doomed");
+  backend.Down({1, 1});
+  doomed->Destroy();
+  Frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"pointer", "input", "behaviour", "after-behaviours", "timers", "tweens",
+                                         "physics", "destroy:pending=1", "render:pending=0"}));
+}
+
+TEST_F(FrameTest, HooksCanBeRemovedAndRunInRegistrationOrderWithinAPhase) {
+  std::vector<int> got;
+  Engine& e = Engine::Get();
+  int h1 = e.AddPhaseHook(FramePhase::Tweens, [&](float) { got.push_back(1); });
+  e.AddPhaseHook(FramePhase::Tweens, [&](float) { got.push_back(2); });
+  Frames(1);
+  e.RemovePhaseHook(h1);
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<int>{1, 2, 2}));
+}
+
+TEST_F(FrameTest, FrameClockKeepsScaledAndUnscaledTimeAndCountsFrames) {
+  Engine::Get().maxDelta = 1;
+  int64_t start = Time::frameCount();
+  Frame(0.25f);
+  EXPECT_EQ(Time::frameCount(), start + 1);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.25f);
+  Time::SetTimeScale(0.5f);
+  float seen = -1;
+  Engine::Get().AddPhaseHook(FramePhase::Behaviours, [&](float dt) { seen = dt; });
+  Frame(0.5f);
+  EXPECT_FLOAT_EQ(seen, 0.25f);  // hooks get the scaled delta
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.25f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.5f);
+  EXPECT_DOUBLE_EQ(Time::Frame().time, 0.5);
+  EXPECT_DOUBLE_EQ(Time::Frame().unscaledTime, 0.75);
+  EXPECT_EQ(Time::frameCount(), start + 2);
+}
+
+TEST_F(FrameTest, FrameDeltaIsClampedToMaxDeltaAndNeverNegative) {
+  struct Case {
+    float in, want;
+  };
+  for (const Case& k : {Case{0.01f, 0.01f}, Case{0.05f, 0.05f}, Case{3.0f, 0.05f}, Case{-1.0f, 0.0f}}) {
+    Frame(k.in);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), k.want) << k.in;
+  }
+}
+
+TEST_F(FrameTest, HeadlessBackEndStepsFixedAndRunsUntilAConditionOrTheLimit) {
+  HeadlessBackend fresh;
+  EXPECT_FLOAT_EQ(fresh.step, 1.0f / 60.0f);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_EQ(Screen::height(), 1280);
+  Screen::Rect safe = Screen::safeArea();
+  EXPECT_EQ(safe.w, 720);
+  EXPECT_EQ(safe.h, 1280);
+
+  Engine& e = Engine::Get();
+  int64_t start = Time::frameCount();
+  EXPECT_EQ(e.RunUntil([&] { return Time::frameCount() - start >= 5; }, 100), 5);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 1.0f / 60.0f);
+  EXPECT_EQ(e.RunUntil([] { return false; }, 7), 7);
+  EXPECT_EQ(e.RunUntil(nullptr, 3), 3);
+  EXPECT_TRUE(e.Step());
+  e.RequestQuit();
+  EXPECT_FALSE(e.Step());
+  EXPECT_EQ(e.RunUntil(nullptr, 3), 0);
+}
+
+TEST_F(FrameTest, ScreenSizeAndSafeAreaCanBeFaked) {
+  Screen::SetSize(1080, 1920);
+  EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::safeArea().h, 1920);
+  Screen::SetSafeArea({0, 80, 1080, 1760});
+  Screen::SetSize(1080, 2400);
+  EXPECT_EQ(Screen::safeArea().y, 80);  // an explicit safe area is kept
+  EXPECT_EQ(Screen::safeArea().h, 1760);
+}
+
+TEST_F(FrameTest, InjectedPointerEventsArriveNextFrameHighestPriorityFirst) {
+  std::vector<std::string> got;
+  bool uiTakes = true;
+  Input::AddListener(0, [&](const PointerEvent& e) {
+    got.push_back("board@" + std::to_string(int(e.position.x)));
+    return true;
+  });
+  int ui = Input::AddListener(10, [&](const PointerEvent&) {
+    got.push_back("ui");
+    return uiTakes;
+  });
+  backend.Down({5, 6});
+  EXPECT_TRUE(got.empty());
+  EXPECT_FALSE(Input::pointerDown());
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"ui"}));
+  EXPECT_TRUE(Input::pointerDown());
+  EXPECT_EQ(Input::pointerPosition(), (Vec2{5, 6}));
+
+  got.clear();
+  uiTakes = false;
+  backend.Move({7, 8});
+  backend.Up({9, 9});
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"ui", "board@7", "ui", "board@9"}));
+  EXPECT_FALSE(Input::pointerDown());
+
+  // A blocking filter keeps every listener from hearing events, but the pointer state still moves.
+  got.clear();
+  Input::RemoveListener(ui);
+  Input::SetFilter([] { return true; });
+  backend.Down({3, 3});
+  Frames(1);
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(Input::pointerDown());
+  Input::SetFilter(nullptr);
+  backend.Up({4, 4});
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"board@4"}));
+}
+
+TEST_F(FrameTest, OneInjectableWallClock) {
+  auto fixed = std::make_shared<FixedClock>(1700000000000, 480);
+  Clock::SetWall(fixed);
+  EXPECT_EQ(Clock::NowMs(), 1700000000000);
+  EXPECT_EQ(Clock::Wall().LocalOffsetMinutes(0), 480);
+  fixed->Advance(1500);
+  EXPECT_EQ(Clock::NowMs(), 1700000001500);
+  Clock::SetWall(nullptr);
+  EXPECT_GT(Clock::NowMs(), 1600000000000);  // the system clock again
+}
+
+}  // namespace
+}  // namespace unpark
