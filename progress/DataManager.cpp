@@ -5,6 +5,7 @@
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "progress/DayClock.h"
+#include "tables/MapConfig.h"
 
 namespace unpark {
 
@@ -43,6 +44,11 @@ void DataManager::Init() {
     Log::Error("DataManager: stored values out of range, defaults used for: " + Join(lastLoad.rejected));
   }
   Log::Info("DataManager---Init--2");
+
+  // The map store answers "the current level" from the record.
+  MapConfig::Ins().SetCurLevelSource([]() {
+    return UserData::user ? std::pair{UserData::user->emlvt, UserData::user->lv} : std::pair{EmLvType::ORDINARY, 0};
+  });
 
   LocalEvent::On("syncdata", "DataManager::OnSyncData", [this]() { OnSyncData(); }, this);
   UIBase::AddTime(

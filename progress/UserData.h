@@ -131,8 +131,8 @@ class UserData {
   bool IsNewMark(int32_t id) const { return newMarks.Contains(id); }
   void RemoveNewMark(int32_t id) { newMarks.Remove(id); }
 
-  const TSkin* GetCurBarTolvSkin() const;
-  const TOrdinaryLv* GetCurBarTolvCoin() const;
+  std::shared_ptr<const TSkin> GetCurBarTolvSkin() const;
+  std::shared_ptr<const TOrdinaryLv> GetCurBarTolvCoin() const;
   int32_t GetCurLvCoin() const;
 
   int32_t GetDifficultyStar(int32_t lv) const;

@@ -1,12 +1,12 @@
 // Today's daily tasks: which five are offered.
 #include <random>
 
-#include "progress/RecordRules.h"
+#include "progress/TablesRecordRules.h"
 #include "progress/UserData.h"
 
 namespace unpark {
 
-std::shared_ptr<const RecordRules> UserData::rules = std::make_shared<RecordRules>();
+std::shared_ptr<const RecordRules> UserData::rules = std::make_shared<TablesRecordRules>();
 
 std::function<int32_t(int32_t, int32_t)> UserData::randomInt = [](int32_t lo, int32_t hi) {
   static std::mt19937 rd{std::random_device{}()};
