@@ -137,7 +137,7 @@ std::vector<std::string> UserData::ApplyRules(const RecordRules& rules) {
     lv = ordinarylv;
     reset.push_back("lv");
   }
-  if (!rules.HomeExists(homeId)) {
+  if (homeId != d.homeId && !rules.HomeExists(homeId)) {
     homeId = d.homeId;
     reset.push_back("homeId");
   }
@@ -147,7 +147,7 @@ std::vector<std::string> UserData::ApplyRules(const RecordRules& rules) {
   };
   for (Slot s : {Slot{"skincar", &UserData::skincar}, Slot{"skinscenery", &UserData::skinscenery},
                  Slot{"skinexhaust", &UserData::skinexhaust}, Slot{"skinrole", &UserData::skinrole}}) {
-    if (!rules.SkinExists(this->*s.m)) {
+    if (this->*s.m != d.*s.m && !rules.SkinExists(this->*s.m)) {
       this->*s.m = d.*s.m;
       reset.push_back(s.name);
     }

@@ -44,6 +44,8 @@ int32_t UserData::GetCurLvCoin() const {
 }
 
 void UserData::GetHomeLvexp(int32_t& level, int32_t& prexp, int32_t& lvexp) const {
+  // Zero when no home level spans the experience.
+  level = prexp = lvexp = 0;
   CsvManager::Ins().CountHomeLvexp(homeExps, level, prexp, lvexp);
 }
 
