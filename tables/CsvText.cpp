@@ -150,7 +150,7 @@ std::optional<LoadError> CsvText::Parse(std::string_view text, const std::string
                                  std::to_string(out.header.size())};
           }
           std::string key = cells[0];
-          out.rows.Put(key, CsvRow{fileLine, std::move(cells)});
+          if (!out.rows.Put(key, CsvRow{fileLine, std::move(cells)})) out.replacedRows.emplace_back(key, fileLine);
         }
       }
       ++logical;

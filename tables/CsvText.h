@@ -21,6 +21,8 @@ struct CsvFile {
   std::vector<std::string> header;
   int headerLine = 0;
   OrderedTable<std::string, CsvRow> rows;  // row key -> row, in order of first appearance
+  // Rows that replaced an earlier row of the same key: (key, line).
+  std::vector<std::pair<std::string, int>> replacedRows;
 
   // The cell of the named column, or null when the row is too short or there is no such column.
   // With a repeated column name the last one counts.
