@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "framework/Dispatcher.h"
 #include "framework/Framework.h"
+#include "progress/DataManager.h"
 
 namespace unpark {
 
@@ -29,6 +30,8 @@ void AppSetup::StartGame() {
 }
 
 void AppSetup::Shutdown() {
+  // A save requested in the last timer period would otherwise be lost on a normal exit.
+  DataManager::FlushIfRunning();
   Dispatcher::Shutdown();
   Log::CloseFile();
 }
