@@ -20,9 +20,9 @@ void SequenceCore::Add(double start, std::unique_ptr<Core> c) {
   items.insert(at, Item{start, std::move(c)});
 }
 
-void SequenceCore::Evaluate(int loop, float p, bool backward, bool callbacks) {
+void SequenceCore::Evaluate(int loop, double p, bool backward, bool callbacks) {
   const double length = OneLoop();
-  const double s = std::clamp(static_cast<double>(p), 0.0, 1.0) * length;
+  const double s = std::clamp(p, 0.0, 1.0) * length;
   if (loop != curLoop) {
     if (curLoop >= 0) {
       // A new loop: a restart puts everything back at its start, latest first.
@@ -41,7 +41,8 @@ void SequenceCore::Evaluate(int loop, float p, bool backward, bool callbacks) {
       Core* c = items[i].core.get();
       if (c->killed || c->completed) continue;
       double ct = s - items[i].start;
-      if (ct < 0) continue;
+      if (ct < -1e-7) continue;  // float frame deltas: a hair early counts as on time
+      ct = std::max(ct, 0.0);
       double total = c->Total();
       if (total >= 0 && ct > total) ct = total;
       c->Goto(ct, callbacks);

@@ -54,8 +54,10 @@ struct Core {
   // Reads the start values; false when the target is gone.
   virtual bool Begin() { return TargetAlive(); }
   // Sets the value for eased progress p of loop `loop` (`backward`: a yoyo loop played back).
-  virtual void Evaluate(int loop, float p, bool backward, bool callbacks);
+  virtual void Evaluate(int loop, double p, bool backward, bool callbacks);
   virtual void Apply(float /*p*/) {}
+  // Eased progress; linear keeps double precision so that sequence times fall where they should.
+  double Progress(double x) const { return ease == Ease::Linear ? x : EaseValue(ease, static_cast<float>(x), overshoot); }
   virtual void MarkKilled() { killed = true; }
   virtual bool IsSequence() const { return false; }
 };
@@ -74,7 +76,7 @@ struct SequenceCore final : Core {
   int curLoop = -1;
 
   double OneLoop() const override;
-  void Evaluate(int loop, float p, bool backward, bool callbacks) override;
+  void Evaluate(int loop, double p, bool backward, bool callbacks) override;
   void Rewind() override;
   void MarkKilled() override;
   bool IsSequence() const override { return true; }

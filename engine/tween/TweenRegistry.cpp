@@ -96,8 +96,8 @@ void Core::Goto(double t, bool callbacks) {
   }
   lastLoop = static_cast<int>(k);
   const bool back = yoyo && (k % 2 == 1);
-  const float x = static_cast<float>(back ? 1 - frac : frac);
-  Evaluate(lastLoop, EaseValue(ease, x, overshoot), back, callbacks);
+  const double x = back ? 1 - frac : frac;
+  Evaluate(lastLoop, Progress(x), back, callbacks);
   if (killed || lost) return;
   if (callbacks && onUpdate) onUpdate();
   if (killed) return;
@@ -107,13 +107,13 @@ void Core::Goto(double t, bool callbacks) {
   }
 }
 
-void Core::Evaluate(int, float p, bool, bool) {
+void Core::Evaluate(int, double p, bool, bool) {
   if (lost) return;
   if (!TargetAlive()) {
     lost = true;
     return;
   }
-  Apply(p);
+  Apply(static_cast<float>(p));
 }
 
 void Core::Rewind() {
