@@ -16,8 +16,9 @@ class Rigidbody;
 class PhysicsWorld {
  public:
   static constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
+  // The world; installs the hook when needed.
   static PhysicsWorld& Get();
-  // Installs the Physics-phase hook. Idempotent; runs by itself when a body is created after
+  // Installs the Physics-phase hook. Idempotent; runs by itself on the first use of the world after
   // Engine::Reset dropped the hook (the world then starts over with the default settings).
   static void Install();
 
@@ -50,6 +51,8 @@ class PhysicsWorld {
  private:
   friend class Rigidbody;
   PhysicsWorld();
+  // The world as it is, without installing anything (safe from destructors at exit).
+  static PhysicsWorld& Existing();
   void Register(Rigidbody* body);
   void Unregister(Rigidbody* body);
   void SyncBeforeStep();
