@@ -45,14 +45,14 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  // Internal: the world as it is, without installing anything (safe from destructors at exit).
+  static PhysicsWorld& Existing();
   struct Impl;  // Bullet objects
   Impl& impl() { return *impl_; }
 
  private:
   friend class Rigidbody;
   PhysicsWorld();
-  // The world as it is, without installing anything (safe from destructors at exit).
-  static PhysicsWorld& Existing();
   void Register(Rigidbody* body);
   void Unregister(Rigidbody* body);
   void SyncBeforeStep();
