@@ -14,6 +14,8 @@ struct LogState {
   bool errorToStderr = true;
   int nextSink = 1;
   std::map<int, Log::Sink> sinks;
+  // Sinks (test captures) are not thread-safe themselves; calls to them are serialised.
+  std::recursive_mutex sinkMu;
 };
 
 LogState& State() {
@@ -41,6 +43,7 @@ void Log::Write(LogLevel level, std::string_view line) {
     }
     sinks = s.sinks;
   }
+  std::lock_guard sinkLock(s.sinkMu);
   for (auto& [id, sink] : sinks) sink(level, line);
 }
 
