@@ -56,7 +56,6 @@ struct Field {
 
 constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
-constexpr int64_t kLongMax = std::numeric_limits<int64_t>::max();
 
 Field IntF(const char* key, int32_t UserData::*m, int32_t lo = kIntMin, int32_t hi = kIntMax) {
   return {key, [m](const UserData& u) { return json(u.*m); },

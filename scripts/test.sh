@@ -24,7 +24,7 @@ if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
   echo "== Fuzz targets"
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang -DUNPARK_FUZZ=ON -DUNPARK_TESTS=OFF -DUNPARK_BENCH=OFF -DUNPARK_WINDOW=OFF >/dev/null
-  cmake --build build-fuzz -j"$JOBS"
+  cmake --build build-fuzz -j"$JOBS" --target fuzz_all
   for f in build-fuzz/bin/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
