@@ -46,27 +46,27 @@ void CsvBase::LoadFile(std::function<void()> cb, std::function<void(const LoadEr
   };
   // Every request goes out before any answer can arrive (answers come on a later frame), so the
   // count of requests is final when the first answer is counted.
-  for (const TableSpec& spec : tables_) {
+  for (const TableSpec& entry : tables_) {
     progress->requested++;
-    TextAssetLoader::LoadTextAsync(spec.path, nullptr, [this, spec, progress, fail](std::optional<TextAsset> asset) {
+    TextAssetLoader::LoadTextAsync(entry.path, nullptr, [this, entry, progress, fail](std::optional<TextAsset> asset) {
       if (progress->failed) return;
-      if (!asset) return fail(LoadError{spec.path, 0, 0, "", "table not found"});
-      if (auto err = spec.load(*this, asset->text, AssetDisplayName(*asset))) return fail(*err);
+      if (!asset) return fail(LoadError{entry.path, 0, 0, "", "table not found"});
+      if (auto err = entry.load(*this, asset->text, AssetDisplayName(*asset))) return fail(*err);
       if (++progress->done == progress->requested && progress->cb) progress->cb();
     });
   }
 }
 
-std::optional<LoadError> CsvBase::LoadTableNow(const TableSpec& spec) {
+std::optional<LoadError> CsvBase::LoadTableNow(const TableSpec& entry) {
   std::string path;
-  auto text = AssetPath::ReadText(spec.path, &path);
-  if (!text) return LoadError{spec.path, 0, 0, "", "table not found"};
-  return spec.load(*this, *text, AssetDisplayName(TextAsset{spec.path, path, ""}));
+  auto text = AssetPath::ReadText(entry.path, &path);
+  if (!text) return LoadError{entry.path, 0, 0, "", "table not found"};
+  return entry.load(*this, *text, AssetDisplayName(TextAsset{entry.path, path, ""}));
 }
 
 std::optional<LoadError> CsvBase::LoadFileNow() {
-  for (const TableSpec& spec : tables_)
-    if (auto err = LoadTableNow(spec)) return err;
+  for (const TableSpec& entry : tables_)
+    if (auto err = LoadTableNow(entry)) return err;
   return std::nullopt;
 }
 

@@ -40,7 +40,7 @@ class CsvBase {
   void LoadFile(std::function<void()> cb, std::function<void(const LoadError&)> onError = {});
   // The same from files at hand, at once (tools, benchmarks): the first error, or nothing.
   std::optional<LoadError> LoadFileNow();
-  std::optional<LoadError> LoadTableNow(const TableSpec& spec);
+  std::optional<LoadError> LoadTableNow(const TableSpec& entry);
 
   static std::optional<LoadError> LoadCsvFile(std::string_view text, const std::string& file, CsvFile& out) {
     return CsvText::Parse(text, file, out);

@@ -18,22 +18,22 @@ std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& ro
   Paths::SetAssetsRoot(root);
   auto ctx = std::make_unique<ValidationContext>();
   ctx->assetsRoot = root;
-  for (const auto& spec : ctx->tables.Tables()) {
+  for (const auto& entry : ctx->tables.Tables()) {
     std::string path;
-    auto text = AssetPath::ReadText(spec.path, &path);
+    auto text = AssetPath::ReadText(entry.path, &path);
     ctx->tableTexts.emplace_back();
     if (!text) {
       ctx->tableFiles.emplace_back();
-      ctx->tableErrors.push_back({spec.path, 0, 0, "", "table not found"});
+      ctx->tableErrors.push_back({entry.path, 0, 0, "", "table not found"});
       continue;
     }
-    std::string file = AssetDisplayName(TextAsset{spec.path, path, ""});
+    std::string file = AssetDisplayName(TextAsset{entry.path, path, ""});
     ctx->tableFiles.push_back(file);
     if (auto err = CsvText::Parse(*text, file, ctx->tableTexts.back())) {
       ctx->tableErrors.push_back(*err);
       continue;
     }
-    if (auto err = spec.load(ctx->tables, *text, file)) ctx->tableErrors.push_back(*err);
+    if (auto err = entry.load(ctx->tables, *text, file)) ctx->tableErrors.push_back(*err);
   }
   std::string mapPath;
   auto mapText = AssetPath::ReadText(MapConfig::kAssetName, &mapPath);
