@@ -1,6 +1,9 @@
 #include "tools/ValidationRegistry.h"
 
+#include <set>
+
 #include "engine/AssetPath.h"
+#include "engine/Log.h"
 #include "engine/Paths.h"
 
 namespace unpark {
@@ -33,7 +36,17 @@ std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& ro
       ctx->tableErrors.push_back(*err);
       continue;
     }
+    // A column the record reads but the header lacks is read as null on every row: for shipped
+    // data that is a mistake, so it is collected here as a problem.
+    LogCapture capture;
     if (auto err = entry.load(ctx->tables, *text, file)) ctx->tableErrors.push_back(*err);
+    std::set<std::string> missing;
+    const std::string suffix = " is null";
+    for (const std::string& line : capture.infos)
+      if (line.size() > suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+        missing.insert(line.substr(0, line.size() - suffix.size()));
+    for (const std::string& m : missing)
+      ctx->missingColumns.push_back(file + ": column \"" + m + "\" is missing from the header");
   }
   std::string mapPath;
   auto mapText = AssetPath::ReadText(MapConfig::kAssetName, &mapPath);

@@ -24,6 +24,7 @@ struct ValidationContext {
   std::vector<std::string> tableFiles;      // by table, the file shown in messages ("" if missing)
   std::vector<CsvFile> tableTexts;          // by table, the raw rows
   std::vector<LoadError> tableErrors;
+  std::vector<std::string> missingColumns;  // "FILE: column NAME ...", one per column a table lacks
   std::string mapFile;
   std::optional<MapStore> maps;             // nullopt when the map file did not read
   std::optional<LoadError> mapError;

@@ -34,6 +34,10 @@ ValidationRegistry::Registrar ids("table-ids", [](const ValidationContext& ctx, 
   }
 });
 
+ValidationRegistry::Registrar columns("table-columns", [](const ValidationContext& ctx, Problems& out) {
+  for (const std::string& m : ctx.missingColumns) out.push_back(m);
+});
+
 ValidationRegistry::Registrar maps("maps-read", [](const ValidationContext& ctx, Problems& out) {
   if (ctx.mapError) out.push_back(ctx.mapError->ToString());
 });

@@ -92,4 +92,9 @@ want = [
 ]
 assert d["problems"] == want, d["problems"]
 PY
+# A header that lost a column the record reads is reported, not read as null on every row.
+cp -r "$DATA/assets" "$TMP/assets2"
+sed -i '2s/^id,/id_renamed,/' "$TMP/assets2/config/bossLv.csv"
+if "$TOOL" validate "$TMP/assets2" > "$TMP/v2.json"; then fail "validate of a table without its id column succeeded"; fi
+grep -q 'config/bossLv.csv: column \\"id\\" is missing from the header' "$TMP/v2.json" || fail "missing column not reported: $(cat "$TMP/v2.json")"
 echo "tables CLI: ok"
