@@ -90,14 +90,21 @@ void BypassAudioManager::_Register(const std::string& name) {
 // Polled every frame: done when every requested name has been registered. (A count of entries
 // could be reached by other names first, or never when names were registered already.)
 void BypassAudioManager::_WhenRegistered(std::set<std::string> names, std::function<void()> func) {
-  auto id = std::make_shared<int32_t>(0);
-  auto check = [this, names = std::move(names), func = std::move(func), id]() {
+  struct Wait {
+    int32_t id = 0;
+    bool fired = false;
+  };
+  auto wait = std::make_shared<Wait>();
+  auto check = [this, names = std::move(names), func = std::move(func), wait]() {
+    // A period-0 timer also runs as it is added; the callers expect their callback later.
+    if (wait->fired || wait->id == 0) return;
     for (const auto& n : names)
       if (!audioInfos.count(n)) return;
-    UIBase::DelTime(Owner(this), *id);
+    wait->fired = true;
+    if (wait->id) UIBase::DelTime(Owner(this), wait->id);
     if (func) func();
   };
-  *id = UIBase::AddTime(std::move(check), 0, Owner(this), "BypassAudioManager_load", true, false);
+  wait->id = UIBase::AddTime(std::move(check), 0, Owner(this), "BypassAudioManager_load", true, false);
 }
 
 void BypassAudioManager::PLay(const std::string& file, bool loop, const std::string& tag) {

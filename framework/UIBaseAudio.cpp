@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "framework/AudioSettings.h"
 #include "framework/BypassAudioManager.h"
+#include "framework/Dispatcher.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 
@@ -124,18 +125,17 @@ void UIBase::DelSoundAll(const std::string& tag) {
 void UIBase::LoadStreamingAsync(const std::string& path, std::function<void(const AudioClip*)> func, Owner mono) {
   if (mono.gone) return;
   Owner owner = mono ? mono : Owner(Ins());
-  AddTimeOnce(
-      [path, func = std::move(func)]() {
-        AudioDevice& dev = AudioDevice::Get();
-        std::string name = AudioAssets::Canonical(path);
-        if (!dev.Load(name)) {
-          if (func) func(nullptr);
-          return;
-        }
-        AudioClip clip{name, dev.Length(name)};
-        if (func) func(&clip);
-      },
-      0, owner);
+  // Next frame, and only while the owner lives.
+  Dispatcher::QueueOnMainFor(NodeRef(owner.node), [path, func = std::move(func)]() {
+    AudioDevice& dev = AudioDevice::Get();
+    std::string name = AudioAssets::Canonical(path);
+    if (!dev.Load(name)) {
+      if (func) func(nullptr);
+      return;
+    }
+    AudioClip clip{name, dev.Length(name)};
+    if (func) func(&clip);
+  });
 }
 
 }  // namespace unpark
