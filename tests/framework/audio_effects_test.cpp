@@ -26,8 +26,11 @@ TEST_F(AudioTest, LoadRegistersEveryEffectAndCallsBackThroughThePollingTimer) {
   EXPECT_FALSE(again);
   Frames(1);
   EXPECT_TRUE(again);
-  ASSERT_TRUE(FramesUntil([&] { return log.HasError("Err(handled): Audio Infos ContainsKey: homeUpgrade"); }));
-  EXPECT_TRUE(log.HasError("Err(handled): Audio Infos ContainsKey: click"));
+  // The three batches come back in whatever order their workers finish.
+  EXPECT_TRUE(FramesUntil([&] {
+    return log.HasError("Err(handled): Audio Infos ContainsKey: homeUpgrade") &&
+           log.HasError("Err(handled): Audio Infos ContainsKey: click");
+  }));
 }
 
 TEST_F(AudioTest, PlaySoundRespectsTheSoundSettingAndPlaysOnce) {
