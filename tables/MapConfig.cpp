@@ -1,5 +1,7 @@
 #include "tables/MapConfig.h"
 
+#include "engine/CachedAsset.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -136,18 +138,6 @@ std::optional<MapError> ReadMap(const Json& v, const std::string& name, MapTile&
   return std::nullopt;
 }
 
-std::pair<int, int> LineColumnOf(std::string_view text, size_t byte) {
-  int line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return {line, col};
-}
 
 }  // namespace
 
@@ -163,7 +153,7 @@ std::optional<LoadError> MapConfig::Parse(std::string_view text, const std::stri
     root = Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     // byte is one past the offending character
-    auto [line, col] = LineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0);
+    auto [line, col] = TextLineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
     std::string what = e.what();
     auto cut = what.find("syntax error");
     return LoadError{file, line, col, "", "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut))};

@@ -1,5 +1,7 @@
 #include "engine/model/JsonPath.h"
 
+#include "engine/CachedAsset.h"
+
 namespace unpark {
 
 using nlohmann::json;
@@ -9,16 +11,7 @@ std::optional<json> JsonReader::Parse(const std::string& text) {
     return json::parse(text);
   } catch (const json::parse_error& e) {
     // Byte offset to line and column, which is what a person editing the file needs.
-    size_t byte = e.byte > 0 ? e.byte - 1 : 0;
-    int line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
+    auto [line, col] = TextLineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
     Fail("", "line " + std::to_string(line) + ", column " + std::to_string(col) + ": not valid JSON");
     return std::nullopt;
   }

@@ -1,5 +1,7 @@
 #include "engine/model/ModelCache.h"
 
+#include "engine/CachedAsset.h"
+
 #include <map>
 
 #include "engine/AssetPath.h"
@@ -85,11 +87,6 @@ Node* Build(const ModelNodeDef& d, Node* parent) {
   return n;
 }
 
-std::string LastStep(const std::string& name) {
-  size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 }  // namespace
 
 std::shared_ptr<const ModelTemplate> ModelCache::Parse(const std::string& text, const std::string& file,
@@ -114,29 +111,10 @@ std::shared_ptr<const ModelTemplate> ModelCache::Parse(const std::string& text, 
 }
 
 std::shared_ptr<const ModelTemplate> ModelCache::Load(std::string_view assetName) {
-  auto norm = AssetPath::Normalize(assetName);
-  if (!norm) {
-    Log::Error("model: \"" + std::string(assetName) + "\": not a valid asset name");
-    return nullptr;
-  }
-  if (auto it = Cache().find(*norm); it != Cache().end()) return it->second;
-  std::string file;
-  auto text = AssetPath::ReadText(*norm, &file);
-  if (!text) {
-    Log::Error("model: \"" + *norm + "\": no such asset under " + Paths::AssetsRoot());
-    return nullptr;
-  }
-  std::string err;
-  auto parsed = Parse(*text, file, &err);
-  if (!parsed) {
-    Log::Error("model: " + err);
-    return nullptr;
-  }
-  auto model = std::const_pointer_cast<ModelTemplate>(parsed);
-  model->assetName = *norm;
-  if (model->root.name.empty()) model->root.name = LastStep(*norm);
-  Cache()[*norm] = model;
-  return model;
+  return LoadCachedAsset<ModelTemplate>("model", assetName, Cache(),
+                                        [](const std::string& text, const std::string& file, std::string* err) {
+                                          return Parse(text, file, err);
+                                        });
 }
 
 Node* ModelCache::Instantiate(const ModelTemplate& model, Node* parent) {

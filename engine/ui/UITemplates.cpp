@@ -1,5 +1,7 @@
 #include "engine/ui/UITemplates.h"
 
+#include "engine/CachedAsset.h"
+
 #include <map>
 
 #include "engine/AssetPath.h"
@@ -232,32 +234,10 @@ std::shared_ptr<const UITemplate> UITemplates::Parse(const std::string& text, co
 }
 
 std::shared_ptr<const UITemplate> UITemplates::Load(std::string_view assetName) {
-  auto norm = AssetPath::Normalize(assetName);
-  if (!norm) {
-    Log::Error("ui: \"" + std::string(assetName) + "\": not a valid asset name");
-    return nullptr;
-  }
-  if (auto it = Cache().find(*norm); it != Cache().end()) return it->second;
-  std::string file;
-  auto text = AssetPath::ReadText(*norm, &file);
-  if (!text) {
-    Log::Error("ui: \"" + *norm + "\": no such asset under " + Paths::AssetsRoot());
-    return nullptr;
-  }
-  std::string err;
-  auto parsed = Parse(*text, file, &err);
-  if (!parsed) {
-    Log::Error("ui: " + err);
-    return nullptr;
-  }
-  auto t = std::const_pointer_cast<UITemplate>(parsed);
-  t->assetName = *norm;
-  if (t->root.name.empty()) {
-    size_t slash = norm->rfind('/');
-    t->root.name = slash == std::string::npos ? *norm : norm->substr(slash + 1);
-  }
-  Cache()[*norm] = t;
-  return t;
+  return LoadCachedAsset<UITemplate>("ui", assetName, Cache(),
+                                     [](const std::string& text, const std::string& file, std::string* err) {
+                                       return Parse(text, file, err);
+                                     });
 }
 
 Node* UITemplates::Instantiate(const UITemplate& t, Node* parent) {
