@@ -21,10 +21,24 @@ HookState& Hook() {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
+namespace {
+PhysicsWorld*& Instance() {
+  static PhysicsWorld* w = nullptr;
+  return w;
+}
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Existing() {
   // Never destroyed: bodies on nodes of static scenes unregister themselves at exit.
-  static auto* w = new PhysicsWorld();
-  return *w;
+  if (!Instance()) Instance() = new PhysicsWorld();
+  return *Instance();
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+  Existing();
+  // Settings made after an engine reset belong to the new world, so it starts over first.
+  Install();
+  return *Instance();
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->world->setGravity(ToBt(gravity_)); }
@@ -36,12 +50,12 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Install() {
   HookState& h = Hook();
   if (!h.alive.expired()) return;
-  // The engine was reset: the new world starts from the default settings.
-  if (h.everInstalled) Get().Reset();
-  h.everInstalled = true;
   auto alive = std::make_shared<int>(0);
   h.alive = alive;
   Engine::Get().AddPhaseHook(FramePhase::Physics, [alive](float dt) { PhysicsWorld::Get().Advance(dt); });
+  // The engine was reset: the new world starts from the default settings.
+  if (h.everInstalled && Instance()) Instance()->Reset();
+  h.everInstalled = true;
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {

@@ -23,7 +23,7 @@ bool SameRotation(Quat a, Quat b) {
   return d > 1 - 1e-6f;
 }
 
-btDiscreteDynamicsWorld& World() { return *PhysicsWorld::Get().impl().world; }
+btDiscreteDynamicsWorld& World() { return *PhysicsWorld::Existing().impl().world; }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
 Rigidbody::~Rigidbody() { OnDestroy(); }
 
 void Rigidbody::OnDestroy() {
-  if (registered_) PhysicsWorld::Get().Unregister(this);
+  if (registered_) PhysicsWorld::Existing().Unregister(this);
   registered_ = false;
   Release();
 }
@@ -129,6 +129,7 @@ void Rigidbody::SetCollisionsEnabled(bool on) {
 }
 
 bool Rigidbody::Ensure() {
+  PhysicsWorld::Get();  // after an engine reset the world starts over before anything is built
   Node* n = node();
   if (!n || n->destroyed() || !registered_) return false;
   if (dirty_ || !body_) Build();
@@ -207,7 +208,7 @@ void Rigidbody::AddToWorld() {
   // A switched-off collider touches nothing: no group, no mask.
   int group = collisions_ ? group_ : 0, mask = collisions_ ? mask_ : 0;
   World().addRigidBody(body_, group, mask);
-  body_->setGravity(useGravity_ ? ToBt(PhysicsWorld::Get().gravity()) : btVector3(0, 0, 0));
+  body_->setGravity(useGravity_ ? ToBt(PhysicsWorld::Existing().gravity()) : btVector3(0, 0, 0));
   inWorld_ = true;
 }
 

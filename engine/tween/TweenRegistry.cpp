@@ -213,6 +213,7 @@ void Tweens::Update(float dt, float unscaledDt) {
 }
 
 int Tweens::Kill(const Node* target, bool complete) {
+  Install();
   if (!target) return 0;
   Handle h = target->handle();
   std::vector<Core*> hit;
@@ -225,6 +226,7 @@ int Tweens::Kill(const Node* target, bool complete) {
 }
 
 int Tweens::KillById(std::string_view id, bool complete) {
+  Install();
   std::vector<Core*> hit;
   ForEachTopLevel([&](Core* c) {
     if (c->sid == id) hit.push_back(c);
@@ -234,6 +236,7 @@ int Tweens::KillById(std::string_view id, bool complete) {
 }
 
 int Tweens::KillAll(bool complete) {
+  Install();
   std::vector<Core*> hit;
   ForEachTopLevel([&](Core* c) { hit.push_back(c); });
   for (Core* c : hit) KillCore(c, complete);
@@ -241,6 +244,7 @@ int Tweens::KillAll(bool complete) {
 }
 
 int Tweens::ActiveCount() {
+  Install();
   int n = 0;
   ForEachTopLevel([&](Core*) { ++n; });
   return n;
