@@ -200,6 +200,8 @@ class UIBase : public MonoSingleton<UIBase> {
   int moveGen_ = 0;
   bool moveDirRight_ = true;
   std::vector<std::function<void()>> moveEndFuncs_;
+
+ public:
 };
 
 }  // namespace unpark
