@@ -95,6 +95,7 @@ void BuildLot(Node* board, int W, int H) {
   Node* plane = Mesh(board, "parkplane", PrimitiveKind::Box, {0, -0.05f, 0}, {fw + 0.3f, 0.1f, fh + 0.3f}, asphalt,
                      {}, false);
   (void)plane;
+  Mesh(board, "pavement", PrimitiveKind::Quad, {0, 0.001f, 0}, {fw + 0.8f, 0, fh + 0.8f}, Hex(0xCDD1D8), {}, false);
   // Park lines along the top and bottom rows, as in the game's lots.
   Node* lines = Node::Create("parklines", board);
   for (int c = 1; c < W; ++c) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/common/AppSetup.h"
 #include "app/game/FrameScript.h"

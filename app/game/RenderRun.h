@@ -14,7 +14,7 @@ struct RenderRunOptions {
   std::string script;                  // FrameScript file, optional
   std::string screenshot;              // PNG to write
   std::vector<std::string> probeNodes;  // node names whose centre pixel is reported
-  int msaa = 4;
+  int msaa = 0;
 };
 
 class RenderRun {

@@ -42,7 +42,7 @@ void PrintHelp() {
       "  --probe-node A,B   with --screenshot: report the pixel at each named node's centre\n"
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
-      "  --msaa N           samples per pixel (default 4; 0 = off)\n"
+      "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
       "In the window: drag a car to flick it, Esc goes back or closes the window, F11 toggles full screen.\n",
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     ro.height = height;
     ro.script = script.value_or("");
     ro.screenshot = screenshot.value_or("");
-    ro.msaa = int(msaa.value_or(4));
+    ro.msaa = int(msaa.value_or(0));
     if (probes) {
       std::string all = *probes;
       for (size_t start = 0; start <= all.size();) {
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     WindowOptions wo;
     wo.width = width;
     wo.height = height;
-    wo.msaa = int(msaa.value_or(4));
+    wo.msaa = int(msaa.value_or(0));
     if (!sdl->Open(wo, &err)) {
       std::fprintf(stderr, "unpark: cannot open a window (%s); try --headless\n", err.c_str());
       return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -18,15 +19,9 @@
 namespace unpark {
 namespace {
 
-void SetColor(float out[4], const Color& c) {
-  out[0] = c.r;
-  out[1] = c.g;
-  out[2] = c.b;
-  out[3] = c.a;
-}
-
-Mat4 Scaled(const Mat4& m, Vec3 offset, Vec3 s) {
-  return m * Mat4::TRS(offset, Quat{}, s);
+unsigned Pack(const float c[4]) {
+  auto b = [](float v) { return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return b(c[0]) | (b(c[1]) << 8) | (b(c[2]) << 16) | (b(c[3]) << 24);
 }
 
 // Cofactors of the upper 3x3 transform normals like the inverse transpose, and stay usable when a
@@ -41,9 +36,8 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     }
   float det = a(0, 0) * c[0][0] + a(0, 1) * c[0][1] + a(0, 2) * c[0][2];
   float sign = det < 0 ? -1.0f : 1.0f;
-  // Column-major: column j holds row entries (0..2, j).
-  for (int col = 0; col < 3; ++col)
-    for (int r = 0; r < 3; ++r) out[col * 3 + r] = c[r][col] * sign;
+  for (int r = 0; r < 3; ++r)
+    for (int col = 0; col < 3; ++col) out[r * 3 + col] = c[r][col] * sign;  // row r: normal'_r
 }
 
 Mat4 LightView(Vec3 dir, Vec3 centre) {
@@ -63,54 +57,48 @@ Mat4 LightView(Vec3 dir, Vec3 centre) {
   return v;
 }
 
-void Upload(GLenum target, GLuint buffer, const void* data, GLsizeiptr bytes) {
-  glBindBuffer(target, buffer);
-  glBufferData(target, bytes, data, GL_STATIC_DRAW);
-}
-
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  for (Mesh& m : meshes_) {
-    if (m.vao) glDeleteVertexArrays(1, &m.vao);
-    if (m.vbo) glDeleteBuffers(1, &m.vbo);
-    if (m.ibo) glDeleteBuffers(1, &m.ibo);
-  }
-  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTex_) glDeleteTextures(1, &shadowTex_);
 }
 
 bool SceneRenderer::Init(int shadowMapSize) {
-  shadowSize_ = shadowMapSize;
+  shadowSize_ = std::clamp(shadowMapSize, 256, 8192);
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
 
-  glGenBuffers(1, &instanceVbo_);
   const MeshData data[kKindCount] = {MakeUnitBox(), MakeUnitCylinder(), MakeUnitSphere(), MakeUnitCone(),
                                      MakeUnitQuad()};
   for (int k = 0; k < kKindCount; ++k) {
-    Mesh& m = meshes_[k];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    Upload(GL_ARRAY_BUFFER, m.vbo, data[k].vertices.data(), GLsizeiptr(data[k].vertices.size() * sizeof(MeshVertex)));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-    Upload(GL_ELEMENT_ARRAY_BUFFER, m.ibo, data[k].indices.data(), GLsizeiptr(data[k].indices.size() * 2));
-    m.indexCount = GLsizei(data[k].indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    for (int a = 2; a <= 10; ++a) {
-      glEnableVertexAttribArray(GLuint(a));
-      glVertexAttribDivisor(GLuint(a), 1);
+    for (const MeshVertex& v : data[k].vertices) {
+      meshes_[k].pos.insert(meshes_[k].pos.end(), {v.px, v.py, v.pz});
+      meshes_[k].normal.insert(meshes_[k].normal.end(), {v.nx, v.ny, v.nz});
     }
+    meshes_[k].indices = data[k].indices;
   }
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, px)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, nx)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, emissive)));
   glBindVertexArray(0);
   glGenVertexArrays(1, &skyVao_);
 
@@ -141,18 +129,17 @@ bool SceneRenderer::Init(int shadowMapSize) {
 void SceneRenderer::AddShape(Kind kind, const Mat4& world, Vec3 offset, Vec3 size, const float color[4],
                              const float emissive[4], bool castShadow, Vec3 camPos) {
   Instance inst;
-  Mat4 m = Scaled(world, offset, size);
-  std::copy(m.m, m.m + 16, inst.model);
-  NormalMatrix(m, inst.normal);
-  std::copy(color, color + 4, inst.color);
-  std::copy(emissive, emissive + 4, inst.emissive);
-  if (castShadow) casters_[kind].push_back(inst);
-  if (color[3] < 0.999f) {
-    Vec3 centre{m.m[12], m.m[13], m.m[14]};
-    transparent_.push_back({kind, Vec3::Distance(centre, camPos), inst});
-  } else {
-    opaque_[kind].push_back(inst);
-  }
+  inst.kind = kind;
+  inst.model = world * Mat4::TRS(offset, Quat{}, size);
+  NormalMatrix(inst.model, inst.normal);
+  inst.color = Pack(color);
+  inst.emissive = Pack(emissive);
+  inst.castShadow = castShadow;
+  const float* m = inst.model.m;
+  inst.extent = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] + m[8] * m[8] +
+                m[9] * m[9] + m[10] * m[10];
+  inst.depth = Vec3::Distance({m[12], m[13], m[14]}, camPos);
+  (color[3] < 0.999f ? transparent_ : opaque_).push_back(inst);
 }
 
 void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float time) {
@@ -162,8 +149,8 @@ void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float
   for (const auto& c : n->components()) {
     auto* mr = dynamic_cast<MeshRenderer*>(c.get());
     if (!mr || !mr->visible) continue;
-    float color[4], emissive[4] = {0, 0, 0, 0};
-    SetColor(color, mr->color);
+    float color[4] = {mr->color.r, mr->color.g, mr->color.b, mr->color.a};
+    float emissive[4] = {0, 0, 0, 0};
     const MaterialOverlay* ov = MaterialOverlays::Find(mr->overlayMaterial);
     if (!ov) ov = MaterialOverlays::Find(mr->material);
     if (ov) {
@@ -176,24 +163,21 @@ void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float
       emissive[2] = ov->emissive.b * k;
     }
     Vec3 s = mr->size;
+    bool sh = mr->castShadow;
     switch (mr->kind) {
-      case PrimitiveKind::Box: AddShape(kBox, world, {}, s, color, emissive, mr->castShadow, camPos); break;
-      case PrimitiveKind::Cylinder:
-        AddShape(kCylinder, world, {}, s, color, emissive, mr->castShadow, camPos);
-        break;
-      case PrimitiveKind::Sphere: AddShape(kSphere, world, {}, s, color, emissive, mr->castShadow, camPos); break;
-      case PrimitiveKind::Cone: AddShape(kCone, world, {}, s, color, emissive, mr->castShadow, camPos); break;
-      case PrimitiveKind::Quad: AddShape(kQuad, world, {}, s, color, emissive, mr->castShadow, camPos); break;
+      case PrimitiveKind::Box: AddShape(kBox, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Cylinder: AddShape(kCylinder, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Sphere: AddShape(kSphere, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Cone: AddShape(kCone, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Quad: AddShape(kQuad, world, {}, s, color, emissive, sh, camPos); break;
       case PrimitiveKind::Capsule: {
         // A body with round ends: the ends keep the cross-section's size, the body takes the rest.
         float r = 0.5f * std::min(s.x, s.z);
         float body = std::max(s.y - 2 * r, 0.0f);
-        float endY = 0.5f * body;
-        float endH = std::min(2 * r, s.y);
-        if (body > 0) AddShape(kCylinder, world, {}, {s.x, body, s.z}, color, emissive, mr->castShadow, camPos);
-        AddShape(kSphere, world, {0, endY, 0}, {s.x, endH, s.z}, color, emissive, mr->castShadow, camPos);
-        if (body > 0)
-          AddShape(kSphere, world, {0, -endY, 0}, {s.x, endH, s.z}, color, emissive, mr->castShadow, camPos);
+        float endY = 0.5f * body, endH = std::min(2 * r, s.y);
+        if (body > 0) AddShape(kCylinder, world, {}, {s.x, body, s.z}, color, emissive, sh, camPos);
+        AddShape(kSphere, world, {0, endY, 0}, {s.x, endH, s.z}, color, emissive, sh, camPos);
+        if (body > 0) AddShape(kSphere, world, {0, -endY, 0}, {s.x, endH, s.z}, color, emissive, sh, camPos);
         break;
       }
     }
@@ -201,16 +185,23 @@ void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float
   for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), world, camPos, time);
 }
 
-void SceneRenderer::BindInstances(GLsizeiptr offsetBytes) {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  const GLsizei stride = sizeof(Instance);
-  auto ptr = [&](size_t field) { return reinterpret_cast<void*>(offsetBytes + GLsizeiptr(field)); };
-  for (int c = 0; c < 4; ++c)
-    glVertexAttribPointer(GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, stride, ptr(offsetof(Instance, model) + size_t(c) * 16));
-  for (int c = 0; c < 3; ++c)
-    glVertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, stride, ptr(offsetof(Instance, normal) + size_t(c) * 12));
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, ptr(offsetof(Instance, color)));
-  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, ptr(offsetof(Instance, emissive)));
+void SceneRenderer::Append(const Instance& inst, std::vector<unsigned>& indices) {
+  const MeshCpu& mesh = meshes_[inst.kind];
+  const unsigned base = unsigned(vertices_.size());
+  const float* m = inst.model.m;
+  const float* nm = inst.normal;
+  const size_t count = mesh.pos.size() / 3;
+  for (size_t i = 0; i < count; ++i) {
+    const float x = mesh.pos[i * 3], y = mesh.pos[i * 3 + 1], z = mesh.pos[i * 3 + 2];
+    const float a = mesh.normal[i * 3], b = mesh.normal[i * 3 + 1], c = mesh.normal[i * 3 + 2];
+    vertices_.push_back({m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                         m[2] * x + m[6] * y + m[10] * z + m[14], nm[0] * a + nm[1] * b + nm[2] * c,
+                         nm[3] * a + nm[4] * b + nm[5] * c, nm[6] * a + nm[7] * b + nm[8] * c, inst.color,
+                         inst.emissive});
+  }
+  for (unsigned short i : mesh.indices) indices.push_back(base + i);
+  if (inst.castShadow)
+    for (unsigned short i : mesh.indices) casterIdx_.push_back(base + i);
 }
 
 bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj) {
@@ -225,8 +216,7 @@ bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewP
     for (int ix = 0; ix <= steps; ++ix) {
       if (iy != 0 && iy != steps && ix != 0 && ix != steps) continue;
       Ray r = cam.ScreenPointToRay({float(w) * float(ix) / steps, float(h) * float(iy) / steps});
-      float d = maxDist;
-      float hit = 0;
+      float d = maxDist, hit = 0;
       if (r.IntersectPlaneY(0, &hit)) d = std::min(d, hit);
       Vec3 p = r.GetPoint(d);
       p.y = std::max(p.y, 0.0f);
@@ -248,40 +238,15 @@ bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewP
   }
   if (hi.x - lo.x < 1e-3f || hi.y - lo.y < 1e-3f) return false;
   // Snap the box to whole texels so that shadow edges do not crawl as the camera moves.
-  float texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(shadowSize_);
+  float size = std::max(hi.x - lo.x, hi.y - lo.y);
+  float texel = size / float(shadowSize_);
+  size += 2 * texel;
   auto snap = [&](float v) { return std::floor(v / texel) * texel; };
-  float size = std::max(hi.x - lo.x, hi.y - lo.y) + 2 * texel;
   float x0 = snap(0.5f * (lo.x + hi.x) - 0.5f * size), y0 = snap(0.5f * (lo.y + hi.y) - 0.5f * size);
   // View space looks down −z: near is −hi.z, far is −lo.z; margins take casters outside the slice.
   Mat4 proj = Mat4::Orthographic(x0, x0 + size, y0, y0 + size, -hi.z - 30.0f, -lo.z + 5.0f);
   *lightViewProj = proj * view;
   return true;
-}
-
-void SceneRenderer::DrawShadows(const Mat4& lightViewProj) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
-  depth_.Use();
-  glUniformMatrix4fv(depth_.Loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-  GLsizeiptr offset = 0;
-  for (int k = 0; k < kKindCount; ++k) {
-    offset += GLsizeiptr(opaque_[k].size() * sizeof(Instance));
-  }
-  offset += GLsizeiptr(transparent_.size() * sizeof(Instance));
-  for (int k = 0; k < kKindCount; ++k) {
-    if (casters_[k].empty()) continue;
-    glBindVertexArray(meshes_[k].vao);
-    BindInstances(offset);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            GLsizei(casters_[k].size()));
-    ++stats_.drawCalls;
-    offset += GLsizeiptr(casters_[k].size() * sizeof(Instance));
-  }
-  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void SceneRenderer::Render(int width, int height, float time) {
@@ -292,63 +257,68 @@ void SceneRenderer::Render(int width, int height, float time) {
   const RenderSettings& rs = RenderSettings::Get();
   glViewport(0, 0, width, height);
   glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
   glClearColor(rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam || !cam->node()) return;
 
   Mat4 viewProj = cam->viewProjection();
   Vec3 camPos = cam->node()->position();
-  for (int k = 0; k < kKindCount; ++k) {
-    opaque_[k].clear();
-    casters_[k].clear();
-  }
+  opaque_.clear();
   transparent_.clear();
   Collect(Scenes::Persistent().root(), Mat4{}, camPos, time);
   Collect(Scenes::Active().root(), Mat4{}, camPos, time);
-  std::sort(transparent_.begin(), transparent_.end(),
-            [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
-
-  // One upload: opaque by kind, then transparent far to near, then the shadow casters by kind.
-  upload_.clear();
-  for (auto& v : opaque_) upload_.insert(upload_.end(), v.begin(), v.end());
-  for (auto& t : transparent_) upload_.push_back(t.inst);
-  for (auto& v : casters_) upload_.insert(upload_.end(), v.begin(), v.end());
-  stats_.instances = int(upload_.size());
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  GLsizeiptr bytes = GLsizeiptr(upload_.size() * sizeof(Instance));
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max<GLsizeiptr>(bytes * 2, 64 * 1024);
-  }
-  glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, upload_.data());
+  // Small pieces first and big ground planes last, so that early depth tests spare most of the
+  // ground; transparent ones far to near.
+  std::stable_sort(opaque_.begin(), opaque_.end(),
+                   [](const Instance& a, const Instance& b) { return a.extent < b.extent; });
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
+  vertices_.clear();
+  opaqueIdx_.clear();
+  transparentIdx_.clear();
+  casterIdx_.clear();
+  for (const Instance& i : opaque_) Append(i, opaqueIdx_);
+  for (const Instance& i : transparent_) Append(i, transparentIdx_);
+  stats_.instances = int(opaque_.size() + transparent_.size());
+  allIdx_.clear();
+  allIdx_.insert(allIdx_.end(), opaqueIdx_.begin(), opaqueIdx_.end());
+  allIdx_.insert(allIdx_.end(), transparentIdx_.begin(), transparentIdx_.end());
+  allIdx_.insert(allIdx_.end(), casterIdx_.begin(), casterIdx_.end());
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(allIdx_.size() * sizeof(unsigned)), allIdx_.data(),
+               GL_STREAM_DRAW);
+  const size_t transparentAt = opaqueIdx_.size(), casterAt = transparentAt + transparentIdx_.size();
+  auto draw = [&](size_t first, size_t count) {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(unsigned)));
+    ++stats_.drawCalls;
+  };
 
   DirectionalLight* light = DirectionalLight::main();
   Vec3 lightDir = light ? light->direction() : rs.fallbackLightDirection.Normalized();
   Mat4 lightViewProj;
-  bool shadows = shadowFbo_ && (!light || (light->castShadows && light->shadowStrength > 0));
-  bool anyCaster = false;
-  for (auto& v : casters_) anyCaster = anyCaster || !v.empty();
-  shadows = shadows && anyCaster && FitShadow(*cam, lightDir, &lightViewProj);
+  bool shadows = shadowFbo_ && !casterIdx_.empty() && (!light || (light->castShadows && light->shadowStrength > 0));
+  shadows = shadows && FitShadow(*cam, lightDir, &lightViewProj);
   glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
   glDepthFunc(GL_LEQUAL);
   if (shadows) {
-    DrawShadows(lightViewProj);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    draw(casterAt, casterIdx_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, width, height);
   }
-
-  // Sky behind everything.
-  glDepthMask(GL_FALSE);
-  sky_.Use();
-  Mat4 inv = viewProj.Inverse();
-  glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, inv.m);
-  glUniform3f(sky_.Loc("uSkyTop"), rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
-  glUniform3f(sky_.Loc("uSkyHorizon"), rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
-  glUniform3f(sky_.Loc("uGround"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
 
   // The camera's view mirrors z, so triangles wound counter-clockwise in the world arrive clockwise.
   Mat4 view = cam->viewMatrix();
@@ -375,7 +345,7 @@ void SceneRenderer::Render(int width, int height, float time) {
   glUniform3f(lit_.Loc("uToLight"), toLight.x, toLight.y, toLight.z);
   Color lc = light ? light->color : Color{1, 0.97f, 0.9f};
   float li = light ? light->intensity : 0.75f;
-  auto lin = [](float v) { return std::pow(v, 2.2f); };
+  auto lin = [](float v) { return v * v; };  // the shaders' gamma 2
   glUniform3f(lit_.Loc("uLightColor"), lin(lc.r) * li, lin(lc.g) * li, lin(lc.b) * li);
   glUniform3f(lit_.Loc("uAmbSky"), lin(rs.ambientSky.r), lin(rs.ambientSky.g), lin(rs.ambientSky.b));
   glUniform3f(lit_.Loc("uAmbGround"), lin(rs.ambientGround.r), lin(rs.ambientGround.g), lin(rs.ambientGround.b));
@@ -386,31 +356,30 @@ void SceneRenderer::Render(int width, int height, float time) {
   Vec3 fwd = cam->node()->forward();
   if (fwd.y < -1e-3f) focus = camPos.y / -fwd.y;
   glUniform2f(lit_.Loc("uFog"), rs.fogStart * focus, rs.fogEnd * focus);
+  draw(0, opaqueIdx_.size());
 
-  GLsizeiptr offset = 0;
-  for (int k = 0; k < kKindCount; ++k) {
-    if (opaque_[k].empty()) continue;
-    glBindVertexArray(meshes_[k].vao);
-    BindInstances(offset);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            GLsizei(opaque_[k].size()));
-    ++stats_.drawCalls;
-    offset += GLsizeiptr(opaque_[k].size() * sizeof(Instance));
-  }
-  if (!transparent_.empty()) {
+  // Sky after the opaque world: only where nothing was drawn (depth still at the far plane).
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  Mat4 inv = viewProj.Inverse();
+  glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, inv.m);
+  glUniform3f(sky_.Loc("uSkyTop"), rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+  glUniform3f(sky_.Loc("uSkyHorizon"), rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
+  glUniform3f(sky_.Loc("uGround"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(vao_);
+
+  if (!transparentIdx_.empty()) {
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Transparent& t : transparent_) {
-      glBindVertexArray(meshes_[t.kind].vao);
-      BindInstances(offset);
-      glDrawElementsInstanced(GL_TRIANGLES, meshes_[t.kind].indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
-      ++stats_.drawCalls;
-      offset += GLsizeiptr(sizeof(Instance));
-    }
-    glDepthMask(GL_TRUE);
+    lit_.Use();
+    draw(transparentAt, transparentIdx_.size());
     glDisable(GL_BLEND);
   }
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);

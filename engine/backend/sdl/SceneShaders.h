@@ -6,15 +6,8 @@ namespace unpark::shaders {
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
-layout(location = 6) in vec3 iN0;
-layout(location = 7) in vec3 iN1;
-layout(location = 8) in vec3 iN2;
-layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iEmissive;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalBias;
@@ -24,14 +17,13 @@ out vec4 vColor;
 out vec3 vEmissive;
 out vec4 vLightPos;
 void main() {
-  vec4 w = mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(iN0, iN1, iN2) * aNormal);
-  vWorld = w.xyz;
+  vec3 n = normalize(aNormal);
+  vWorld = aPos;
   vNormal = n;
-  vColor = iColor;
-  vEmissive = iEmissive.rgb;
-  vLightPos = uLightViewProj * vec4(w.xyz + n * uNormalBias, 1.0);
-  gl_Position = uViewProj * w;
+  vColor = aColor;
+  vEmissive = aEmissive.rgb;
+  vLightPos = uLightViewProj * vec4(aPos + n * uNormalBias, 1.0);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -54,7 +46,8 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
+// Gamma 2: close to sRGB and much cheaper than pow() on software rasterisers.
+vec3 toLinear(vec3 c) { return c * c; }
 
 float shadowAt(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -91,18 +84,14 @@ void main() {
   float d = length(vWorld - uCamPos);
   float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
   c = mix(c, toLinear(uFogColor), fog * fog);
-  fragColor = vec4(pow(c, vec3(1.0 / 2.2)), vColor.a);
+  fragColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
 }
 )";
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iM0;
-layout(location = 3) in vec4 iM1;
-layout(location = 4) in vec4 iM2;
-layout(location = 5) in vec4 iM3;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0)); }
+void main() { gl_Position = uLightViewProj * vec4(aPos, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core
@@ -115,7 +104,7 @@ out vec2 vNdc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.9999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -26,9 +26,9 @@ struct WindowOptions {
   int height = 1280;
   std::string title = "unpark";
   bool offscreen = false;  // hidden window, fixed-size frame buffer
-  int msaa = 4;            // samples per pixel; 0 or 1 = off
+  int msaa = 0;            // samples per pixel; 0 or 1 = off (software GL pays 4x for 4 samples)
   int frameCap = 60;       // frames per second when vsync is not available; 0 = no cap
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
 };
 
 class SdlBackend final : public Backend {

@@ -168,7 +168,10 @@ void UiRenderer::DrawImage(const UIImage& img, const UIRect& r, const Affine& m)
   Vec2 ey = m.Apply({r.x, r.y + r.h}) - m.Apply({r.x, r.y});
   float wpx = ex.Length(), hpx = ey.Length();
   glUniform2f(prog_.Loc("uSizePx"), wpx, hpx);
-  glUniform1f(prog_.Loc("uRadius"), std::min(wpx, hpx) * 0.2f);
+  // A radial fill without art is a dial: draw it as a disc.
+  bool dial = radial[3] > 0.5f || (dynamic_cast<const UIFillImage*>(&img) &&
+                                   static_cast<const UIFillImage&>(img).method == FillMethod::Radial360);
+  glUniform1f(prog_.Loc("uRadius"), std::min(wpx, hpx) * (dial ? 0.5f : 0.2f));
   glUniform1i(prog_.Loc("uMode"), img.sprite.empty() ? 0 : 2);
   Quad(drawRect, m, 0, 0, 1, 1);
 }

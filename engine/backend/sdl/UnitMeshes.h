@@ -19,9 +19,9 @@ struct MeshData {
 };
 
 MeshData MakeUnitBox();
-MeshData MakeUnitCylinder(int segments = 24);
-MeshData MakeUnitSphere(int segments = 20, int rings = 12);
-MeshData MakeUnitCone(int segments = 24);
+MeshData MakeUnitCylinder(int segments = 16);
+MeshData MakeUnitSphere(int segments = 14, int rings = 8);
+MeshData MakeUnitCone(int segments = 12);
 MeshData MakeUnitQuad();
 
 }  // namespace unpark
