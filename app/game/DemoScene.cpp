@@ -373,7 +373,7 @@ void DemoScene::PlaceCamera(int cameraType, int W, int H) {
   const float sw = float(std::max(1, Screen::width())), sh = float(std::max(1, Screen::height()));
   if (cameraType == 1) {
     float q = sh / sw - 1.7777778f;
-    cam->fieldOfView = 60;
+    cam->fieldOfView = 26;  // the angled view's lens; the top-down placement keeps it
     camNode->SetLocalEulerAngles({90, 0, 0});
     camNode->localPosition = {0, (2.4f * q + 3.9f) * float(W + 6), 0};
     rs.shadowDistance = camNode->localPosition.y * 1.5f;
