@@ -8,7 +8,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "skipped: xvfb-run is not installed"
   exit 0
 fi
-if [ ! -x "$BIN/unpark" ] || ! "$BIN/unpark" --help | grep -q -- --screenshot; then
+if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
   echo "skipped: unpark was built without a window"
   exit 0
 fi
