@@ -12,6 +12,9 @@
 #include "engine/Scene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "framework/Dispatcher.h"
+#include "app/game/LevelView.h"
+#include "app/game/RenderRun.h"
+#include "engine/Camera.h"
 #ifdef UNPARK_HAS_WINDOW
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
@@ -32,6 +35,14 @@ void PrintHelp() {
       "  --step S           the headless frame step in seconds (default 1/60)\n"
       "  --data-dir DIR     keep saves and logs in DIR (default $XDG_DATA_HOME/unpark)\n"
       "  --seed S           seed the game's random draws\n"
+      "  --level KEY        open that level (\"<mode>_<number>\"; \"demo\", \"demo-big\": the demo lots)\n"
+      "  --camera 0|1       angled (0, default) or top-down (1) view\n"
+      "  --size WxH         window or picture size in pixels (default 720x1280)\n"
+      "  --screenshot FILE  render --frames N (default 30) off-screen, write the last as PNG, print JSON\n"
+      "  --probe-node A,B   with --screenshot: report the pixel at each named node's centre\n"
+      "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
+      "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
+      "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
       "In the window: drag a car to flick it, Esc goes back or closes the window, F11 toggles full screen.\n",
@@ -56,6 +67,27 @@ int main(int argc, char** argv) {
   auto step = cl.Number("--step", &err);
   auto dataDir = cl.Value("--data-dir");
   auto seed = cl.Int("--seed", &err);
+  auto level = cl.Value("--level");
+  auto camera = cl.Int("--camera", &err);
+  auto size = cl.Value("--size");
+  auto screenshot = cl.Value("--screenshot");
+  auto probes = cl.Value("--probe-node");
+  auto script = cl.Value("--script");
+  bool benchRender = cl.Flag("--bench-render");
+  auto msaa = cl.Int("--msaa", &err);
+  int width = 720, height = 1280;
+  if (size) {
+    char x = 0;
+    char tail = 0;
+    if (std::sscanf(size->c_str(), "%d%c%d%c", &width, &x, &height, &tail) != 3 || (x != 'x' && x != 'X') ||
+        width < 64 || height < 64 || width > 8192 || height > 8192)
+      err = "--size needs WxH between 64 and 8192, got '" + *size + "'";
+  }
+  if (camera && *camera != 0 && *camera != 1) err = "--camera needs 0 or 1";
+  if (msaa && (*msaa < 0 || *msaa > 16)) err = "--msaa needs 0 to 16";
+  if (frames && *frames < 1) err = "--frames needs at least 1";
+  if (screenshot && benchRender) err = "--screenshot and --bench-render do not go together";
+  if (headless && (screenshot || benchRender)) err = "--screenshot and --bench-render need a window, not --headless";
   if (!err.empty()) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 2;
@@ -68,6 +100,33 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 1;
   }
+  if (screenshot || benchRender) {
+#ifdef UNPARK_HAS_WINDOW
+    RenderRunOptions ro;
+    ro.level = level.value_or("demo");
+    ro.cameraType = int(camera.value_or(0));
+    ro.frames = frames.value_or(screenshot ? 30 : 300);
+    ro.width = width;
+    ro.height = height;
+    ro.script = script.value_or("");
+    ro.screenshot = screenshot.value_or("");
+    ro.msaa = int(msaa.value_or(0));
+    if (probes) {
+      std::string all = *probes;
+      for (size_t start = 0; start <= all.size();) {
+        size_t comma = all.find(',', start);
+        std::string name = all.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!name.empty()) ro.probeNodes.push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    }
+    return screenshot ? RenderRun::Screenshot(ro) : RenderRun::Bench(ro);
+#else
+    std::fprintf(stderr, "unpark: built without a window; --screenshot and --bench-render need one\n");
+    return 1;
+#endif
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -77,7 +136,11 @@ int main(int argc, char** argv) {
   } else {
 #ifdef UNPARK_HAS_WINDOW
     auto sdl = std::make_unique<SdlBackend>();
-    if (!sdl->Open(720, 1280, "unpark", &err)) {
+    WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    wo.msaa = int(msaa.value_or(0));
+    if (!sdl->Open(wo, &err)) {
       std::fprintf(stderr, "unpark: cannot open a window (%s); try --headless\n", err.c_str());
       return 1;
     }
@@ -90,6 +153,8 @@ int main(int argc, char** argv) {
   Engine& engine = Engine::Get();
   engine.SetBackend(backend.get());
   AppSetup::StartGame();
+  // Until the game's own scenes place a camera, a window shows the requested level or the demo lot.
+  if (!headless && !Camera::main()) LevelView::Show(level.value_or("demo"), int(camera.value_or(0)));
 
   long long limit = frames ? *frames : -1;
   long long ran = 0;

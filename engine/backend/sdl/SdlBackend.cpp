@@ -3,109 +3,284 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/backend/sdl/UiRenderer.h"
 
 namespace unpark {
 
+SdlBackend::SdlBackend() = default;
+
 SdlBackend::~SdlBackend() {
-  if (gl_) SDL_GL_DeleteContext(gl_);
+  if (gl_) {
+    // GL objects go while their context is current.
+    ui_.reset();
+    scene_.reset();
+    DestroyTarget();
+    SDL_GL_DeleteContext(gl_);
+  }
   if (window_) SDL_DestroyWindow(window_);
-  if (window_ || gl_) SDL_Quit();
+  if (sdlInit_) SDL_Quit();
 }
 
 bool SdlBackend::Open(int width, int height, const std::string& title, std::string* error) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (error) *error = SDL_GetError();
+  WindowOptions o;
+  o.width = width;
+  o.height = height;
+  o.title = title;
+  return Open(o, error);
+}
+
+bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
+  opt_ = options;
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
     return false;
-  }
-  SDL_DisplayMode dm;
-  if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0 && height > dm.h - 80) {
-    // Shrink to fit the display, keeping the portrait shape.
-    float k = float(dm.h - 80) / float(height);
-    width = int(width * k);
-    height = int(height * k);
+  };
+  // One pointer model: touches must not arrive a second time as mouse events, nor the reverse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("SDL_Init");
+  sdlInit_ = true;
+  int width = std::max(64, opt_.width), height = std::max(64, opt_.height);
+  if (!opt_.offscreen) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      // Shrink to fit the display, keeping the shape; leave room for the title bar.
+      float k = std::min(float(usable.w) / float(width), float(usable.h - 40) / float(height));
+      if (k < 1) {
+        width = int(float(width) * k);
+        height = int(float(height) * k);
+      }
+    }
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    if (error) *error = SDL_GetError();
-    return false;
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  bool windowMsaa = !opt_.offscreen && opt_.msaa > 1;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, windowMsaa ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, windowMsaa ? opt_.msaa : 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= opt_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+  int winW = opt_.offscreen ? 64 : width, winH = opt_.offscreen ? 64 : height;
+  window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+  if (!window_ && windowMsaa) {
+    // Some drivers offer no multisampled window: go on without.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
   }
+  if (!window_) return fail("cannot create the window");
   gl_ = SDL_GL_CreateContext(window_);
-  if (!gl_) {
-    if (error) *error = SDL_GetError();
+  if (!gl_) return fail("cannot create an OpenGL 3.3 context");
+  vsync_ = !opt_.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+  if (opt_.offscreen) {
+    SDL_GL_SetSwapInterval(0);
+    if (!CreateTarget(width, height, error)) return false;
+    Screen::SetSize(width, height);
+  } else {
+    SyncScreenSize();
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+  }
+  scene_ = std::make_unique<SceneRenderer>();
+  ui_ = std::make_unique<UiRenderer>();
+  if (!scene_->Init(opt_.shadowMapSize) || !ui_->Init()) {
+    if (error) *error = "the renderer's shaders do not build (see the log)";
     return false;
   }
-  SDL_GL_SetSwapInterval(1);
-  int pw, ph;
-  SDL_GL_GetDrawableSize(window_, &pw, &ph);
-  Screen::SetSize(pw, ph);
-  lastTicks_ = SDL_GetTicks64();
+  Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
+            std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
+            (opt_.offscreen ? " off-screen" : (vsync_ ? " vsync" : " capped")));
+  lastTicks_ = frameStart_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+bool SdlBackend::CreateTarget(int w, int h, std::string* error) {
+  targetW_ = w;
+  targetH_ = h;
+  int samples = opt_.msaa > 1 ? opt_.msaa : 0;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::min(samples, int(maxSamples));
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glGenRenderbuffers(1, &colorRb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  glGenRenderbuffers(1, &depthRb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && samples > 0) {
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glGenRenderbuffers(1, &resolveRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok && error) *error = "cannot create an off-screen frame buffer of " + std::to_string(w) + "x" + std::to_string(h);
+  return ok;
+}
+
+void SdlBackend::DestroyTarget() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  GLuint rbs[3] = {colorRb_, depthRb_, resolveRb_};
+  for (GLuint rb : rbs)
+    if (rb) glDeleteRenderbuffers(1, &rb);
+  fbo_ = colorRb_ = depthRb_ = resolveFbo_ = resolveRb_ = 0;
+}
+
+void SdlBackend::SyncScreenSize() {
+  int pw = 0, ph = 0;
+  SDL_GL_GetDrawableSize(window_, &pw, &ph);
+  if (pw > 0 && ph > 0) Screen::SetSize(pw, ph);
+}
+
+Vec2 SdlBackend::WindowToScreen(float x, float y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = float(Screen::width()) / float(std::max(1, ww)), sy = float(Screen::height()) / float(std::max(1, wh));
+  return {x * sx, float(Screen::height()) - y * sy};
+}
+
+void SdlBackend::ToggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SyncScreenSize();
+}
+
+void SdlBackend::Back() {
+  if (onBack && onBack()) return;
+  quit_ = true;
 }
 
 void SdlBackend::PollInput() {
   SDL_Event ev;
-  int ww = 1, wh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  auto toScreen = [&](int x, int y) {
-    float sx = float(Screen::width()) / float(ww), sy = float(Screen::height()) / float(wh);
-    return Vec2{x * sx, float(Screen::height()) - y * sy};
-  };
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_F11) {
-          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        } else if (ev.key.keysym.sym == SDLK_ESCAPE) {
-          quit_ = true;
-        }
+        if (ev.key.repeat) break;
+        if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        else if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) Back();
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          int pw, ph;
-          SDL_GL_GetDrawableSize(window_, &pw, &ph);
-          Screen::SetSize(pw, ph);
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+          if (!opt_.offscreen) SyncScreenSize();
+        } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
+          quit_ = true;
+        } else if (ev.window.event == SDL_WINDOWEVENT_LEAVE && owner_ == Owner::Mouse) {
+          // A drag that leaves the window ends there, so no press stays stuck down.
+          int x = 0, y = 0;
+          SDL_GetMouseState(&x, &y);
+          Input::Queue({PointerType::Up, WindowToScreen(float(x), float(y)), 0});
+          owner_ = Owner::None;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = true;
-          Input::Queue({PointerType::Down, toScreen(ev.button.x, ev.button.y), 0});
+        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID && owner_ == Owner::None) {
+          owner_ = Owner::Mouse;
+          Input::Queue({PointerType::Down, WindowToScreen(float(ev.button.x), float(ev.button.y)), 0});
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-          mouseDown_ = false;
-          Input::Queue({PointerType::Up, toScreen(ev.button.x, ev.button.y), 0});
+        if (ev.button.button == SDL_BUTTON_LEFT && owner_ == Owner::Mouse) {
+          owner_ = Owner::None;
+          Input::Queue({PointerType::Up, WindowToScreen(float(ev.button.x), float(ev.button.y)), 0});
         }
         break;
       case SDL_MOUSEMOTION:
-        if (ev.motion.which != SDL_TOUCH_MOUSEID)
-          Input::Queue({PointerType::Move, toScreen(ev.motion.x, ev.motion.y), 0});
+        // Hover moves too, as a desktop pointer does; never while a finger owns input.
+        if (ev.motion.which != SDL_TOUCH_MOUSEID && owner_ != Owner::Finger)
+          Input::Queue({PointerType::Move, WindowToScreen(float(ev.motion.x), float(ev.motion.y)), 0});
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        Vec2 p{ev.tfinger.x * float(Screen::width()), (1 - ev.tfinger.y) * float(Screen::height())};
+        long long id = static_cast<long long>(ev.tfinger.fingerId);
+        if (ev.type == SDL_FINGERDOWN && owner_ == Owner::None) {
+          owner_ = Owner::Finger;
+          finger_ = id;
+          Input::Queue({PointerType::Down, p, 0});
+        } else if (owner_ == Owner::Finger && id == finger_) {
+          if (ev.type == SDL_FINGERUP) {
+            owner_ = Owner::None;
+            Input::Queue({PointerType::Up, p, 0});
+          } else if (ev.type == SDL_FINGERMOTION) {
+            Input::Queue({PointerType::Move, p, 0});
+          }
+        }
+        break;
+      }
       default: break;
     }
   }
 }
 
 void SdlBackend::Render() {
-  glViewport(0, 0, Screen::width(), Screen::height());
-  glClearColor(0.55f, 0.78f, 0.52f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  SDL_GL_SwapWindow(window_);
+  auto t0 = std::chrono::steady_clock::now();
+  int w = opt_.offscreen ? targetW_ : Screen::width();
+  int h = opt_.offscreen ? targetH_ : Screen::height();
+  glBindFramebuffer(GL_FRAMEBUFFER, opt_.offscreen ? fbo_ : 0);
+  scene_->Render(w, h, time_);
+  ui_->Render(w, h);
+  if (opt_.offscreen && resolveFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!opt_.offscreen) SDL_GL_SwapWindow(window_);
+  if (measure_) {
+    glFinish();
+    lastRenderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
 }
 
+bool SdlBackend::ReadFrame(std::vector<unsigned char>* rgba, int* width, int* height) {
+  if (!opt_.offscreen || !fbo_) return false;
+  int w = targetW_, h = targetH_;
+  std::vector<unsigned char> up(size_t(w) * size_t(h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  rgba->resize(up.size());
+  const size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(up.data() + size_t(h - 1 - y) * row, row, rgba->data() + size_t(y) * row);
+  *width = w;
+  *height = h;
+  return true;
+}
+
+int SdlBackend::lastInstanceCount() const { return scene_ ? scene_->lastStats().instances : 0; }
+
 float SdlBackend::NextDelta() {
-  unsigned long long now = SDL_GetTicks64();
-  float dt = float(now - lastTicks_) / 1000.0f;
-  lastTicks_ = now;
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  if (!opt_.offscreen && !vsync_ && opt_.frameCap > 0) {
+    // No vsync: sleep off the rest of the frame so that we do not spin at hundreds of frames.
+    const double budget = 1.0 / opt_.frameCap;
+    double spent = double(SDL_GetPerformanceCounter() - frameStart_) / double(freq);
+    if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  float dt = float(double(now - lastTicks_) / double(freq));
+  lastTicks_ = frameStart_ = now;
+  time_ += dt;
   return dt;
 }
 

@@ -1,31 +1,83 @@
 #pragma once
-// A real window: SDL2 with an OpenGL 3.3 core context. Mouse and touch become pointer events with
-// the origin at the bottom left; closing the window or Esc with nothing to close quits.
+// A real window: SDL2 with an OpenGL 3.3 core context, the world and UI renderers, pointer input
+// and frame pacing. Mouse and touch become pointer events with the origin at the bottom left, one
+// pointer at a time. Esc is offered to `onBack` (the window manager closes its pop-up and returns
+// true); when nobody takes it, or the window is closed, the game quits.
+//
+// Off-screen mode (screenshots, render benchmarks) keeps the window hidden and draws into a frame
+// buffer of exactly the requested size, so the picture does not depend on the display.
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Math.h"
 
 struct SDL_Window;
 
 namespace unpark {
 
+class SceneRenderer;
+class UiRenderer;
+
+struct WindowOptions {
+  int width = 720;
+  int height = 1280;
+  std::string title = "unpark";
+  bool offscreen = false;  // hidden window, fixed-size frame buffer
+  int msaa = 0;            // samples per pixel; 0 or 1 = off (software GL pays 4x for 4 samples)
+  int frameCap = 60;       // frames per second when vsync is not available; 0 = no cap
+  int shadowMapSize = 1024;
+};
+
 class SdlBackend final : public Backend {
  public:
-  SdlBackend() = default;
+  SdlBackend();
   ~SdlBackend() override;
   // False (with the reason in *error) when no window can be opened.
+  bool Open(const WindowOptions& options, std::string* error);
   bool Open(int width, int height, const std::string& title, std::string* error);
   void PollInput() override;
   void Render() override;
   bool QuitRequested() const override { return quit_; }
   float NextDelta() override;
 
+  // Esc: return true when the press was used (a pop-up closed); otherwise the game quits.
+  std::function<bool()> onBack;
+  // The frame drawn last, rows top to bottom, RGBA. Off-screen mode only; false otherwise.
+  bool ReadFrame(std::vector<unsigned char>* rgba, int* width, int* height);
+  // Milliseconds the last Render took, GPU work included (measured only when enabled: it waits
+  // for the GPU every frame).
+  void SetMeasureRender(bool on) { measure_ = on; }
+  double lastRenderMs() const { return lastRenderMs_; }
+  int lastInstanceCount() const;
+  void ToggleFullscreen();
+
  private:
+  bool CreateTarget(int w, int h, std::string* error);
+  void DestroyTarget();
+  void SyncScreenSize();
+  void Back();
+  Vec2 WindowToScreen(float x, float y) const;
+
+  WindowOptions opt_;
   SDL_Window* window_ = nullptr;
   void* gl_ = nullptr;
+  bool sdlInit_ = false;
   bool quit_ = false;
-  bool mouseDown_ = false;
-  unsigned long long lastTicks_ = 0;
+  bool vsync_ = false;
+  // The pointer that owns input until it is released: none, the mouse, or a finger id.
+  enum class Owner { None, Mouse, Finger } owner_ = Owner::None;
+  long long finger_ = 0;
+  unsigned long long lastTicks_ = 0, frameStart_ = 0;
+  unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+  bool measure_ = false;
+  double lastRenderMs_ = 0;
+  float time_ = 0;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
 };
 
 }  // namespace unpark

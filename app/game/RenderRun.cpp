@@ -1,0 +1,156 @@
+#ifdef UNPARK_HAS_WINDOW
+#include "app/game/RenderRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/common/AppSetup.h"
+#include "app/game/FrameScript.h"
+#include "app/game/LevelView.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/backend/sdl/ImageIO.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/model/MeshRenderer.h"
+
+namespace unpark {
+namespace {
+
+struct Session {
+  SdlBackend backend;
+  bool ok = false;
+};
+
+bool OpenSession(Session& s, const RenderRunOptions& o) {
+  WindowOptions w;
+  w.width = o.width;
+  w.height = o.height;
+  w.offscreen = true;
+  w.msaa = o.msaa;
+  std::string err;
+  if (!s.backend.Open(w, &err)) {
+    std::fprintf(stderr, "unpark: cannot open a window (%s)\n", err.c_str());
+    return false;
+  }
+  Engine::Get().SetBackend(&s.backend);
+  AppSetup::StartGame();
+  LevelView::Show(o.level, o.cameraType);
+  return true;
+}
+
+void CloseSession() {
+  AppSetup::Shutdown();
+  Engine::Get().SetBackend(nullptr);
+}
+
+// The top face centre of the highest mesh under `n`: what a viewer from above sees as its middle.
+bool ProbePoint(Node* n, Vec3* point, Color* color) {
+  std::vector<MeshRenderer*> meshes;
+  n->GetComponentsInChildren(meshes, false);
+  float best = -1e30f;
+  for (MeshRenderer* m : meshes) {
+    if (!m->visible || !m->node()->activeInHierarchy()) continue;
+    Vec3 top = m->node()->localToWorld().TransformPoint({0, m->size.y * 0.5f, 0});
+    if (top.y > best) {
+      best = top.y;
+      *point = top;
+      *color = m->color;
+    }
+  }
+  return best > -1e30f;
+}
+
+int To255(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+int RenderRun::Screenshot(const RenderRunOptions& o) {
+  FrameScript script;
+  std::string err;
+  if (!o.script.empty() && !script.Load(o.script, &err)) {
+    std::fprintf(stderr, "unpark: %s\n", err.c_str());
+    return 2;
+  }
+  Session s;
+  if (!OpenSession(s, o)) return 1;
+  Engine& engine = Engine::Get();
+  long long frames = std::max(1LL, o.frames);
+  for (long long f = 0; f < frames; ++f) {
+    script.QueueFrame(f);
+    engine.RunFrame(1.0f / 60.0f);
+  }
+  std::vector<unsigned char> px;
+  int w = 0, h = 0;
+  int rc = 0;
+  if (!s.backend.ReadFrame(&px, &w, &h) || !WritePng(o.screenshot, w, h, px.data())) {
+    std::fprintf(stderr, "unpark: cannot write the screenshot %s\n", o.screenshot.c_str());
+    rc = 1;
+  }
+  std::string probes;
+  Camera* cam = Camera::main();
+  for (const std::string& name : o.probeNodes) {
+    Node* n = Scenes::FindActiveByName(name);
+    Vec3 p;
+    Color c;
+    if (!n || !cam || !ProbePoint(n, &p, &c)) {
+      std::fprintf(stderr, "unpark: --probe-node %s: no such visible node\n", name.c_str());
+      rc = rc ? rc : 2;
+      continue;
+    }
+    Vec3 sp = cam->WorldToScreenPoint(p);
+    int x = int(std::floor(sp.x)), y = int(std::floor(sp.y));
+    int row = h - 1 - y;
+    int r = -1, g = -1, b = -1;
+    if (x >= 0 && x < w && row >= 0 && row < h) {
+      const unsigned char* q = px.data() + (size_t(row) * size_t(w) + size_t(x)) * 4;
+      r = q[0];
+      g = q[1];
+      b = q[2];
+    }
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s{\"node\": \"%s\", \"screen\": [%d, %d], \"pixel\": [%d, %d, %d], \"color\": [%d, %d, %d]}",
+                  probes.empty() ? "" : ", ", name.c_str(), x, y, r, g, b, To255(c.r), To255(c.g), To255(c.b));
+    probes += buf;
+  }
+  std::printf("{\"screenshot\": \"%s\", \"width\": %d, \"height\": %d, \"frames\": %lld, \"probes\": [%s]}\n",
+              o.screenshot.c_str(), w, h, frames, probes.c_str());
+  CloseSession();
+  return rc;
+}
+
+int RenderRun::Bench(const RenderRunOptions& o) {
+  Session s;
+  if (!OpenSession(s, o)) return 1;
+  Engine& engine = Engine::Get();
+  s.backend.SetMeasureRender(true);
+  for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // warm caches, text, shaders
+  long long frames = std::max(1LL, o.frames);
+  std::vector<double> render, frame;
+  render.reserve(size_t(frames));
+  for (long long f = 0; f < frames; ++f) {
+    auto t0 = std::chrono::steady_clock::now();
+    engine.RunFrame(1.0f / 60.0f);
+    frame.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    render.push_back(s.backend.lastRenderMs());
+  }
+  auto pct = [](std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, size_t(std::ceil(q * double(v.size()))) - (q > 0 ? 1 : 0));
+    return v[i];
+  };
+  std::printf(
+      "{\"frames\": %lld, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"frame_median_ms\": %.3f, \"instances\": %d, "
+      "\"width\": %d, \"height\": %d}\n",
+      frames, pct(render, 0.5), pct(render, 0.99), pct(frame, 0.5), s.backend.lastInstanceCount(), o.width, o.height);
+  CloseSession();
+  return 0;
+}
+
+}  // namespace unpark
+#endif

@@ -1,0 +1,27 @@
+#pragma once
+// Unattended window runs: render N frames off-screen and write the last as a PNG (with probes of
+// named nodes' on-screen colours), or time the renderer over N frames. Both print one JSON object.
+#include <string>
+#include <vector>
+
+namespace unpark {
+
+struct RenderRunOptions {
+  std::string level = "demo";
+  int cameraType = 0;
+  long long frames = 30;
+  int width = 720, height = 1280;
+  std::string script;                  // FrameScript file, optional
+  std::string screenshot;              // PNG to write
+  std::vector<std::string> probeNodes;  // node names whose centre pixel is reported
+  int msaa = 0;
+};
+
+class RenderRun {
+ public:
+  // Exit codes: 0 done, 1 no window / cannot write, 2 bad input.
+  static int Screenshot(const RenderRunOptions& o);
+  static int Bench(const RenderRunOptions& o);
+};
+
+}  // namespace unpark

@@ -1,0 +1,388 @@
+#include "engine/backend/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Lighting.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/backend/sdl/MaterialOverlays.h"
+#include "engine/backend/sdl/SceneShaders.h"
+#include "engine/backend/sdl/UnitMeshes.h"
+#include "engine/model/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+
+namespace unpark {
+namespace {
+
+unsigned Pack(const float c[4]) {
+  auto b = [](float v) { return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return b(c[0]) | (b(c[1]) << 8) | (b(c[2]) << 16) | (b(c[3]) << 24);
+}
+
+// Cofactors of the upper 3x3 transform normals like the inverse transpose, and stay usable when a
+// size is zero along one axis (a flat quad).
+void NormalMatrix(const Mat4& m, float out[9]) {
+  auto a = [&](int r, int c) { return m.at(r, c); };
+  float c[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int col = 0; col < 3; ++col) {
+      int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (col + 1) % 3, c2 = (col + 2) % 3;
+      c[r][col] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+    }
+  float det = a(0, 0) * c[0][0] + a(0, 1) * c[0][1] + a(0, 2) * c[0][2];
+  float sign = det < 0 ? -1.0f : 1.0f;
+  for (int r = 0; r < 3; ++r)
+    for (int col = 0; col < 3; ++col) out[r * 3 + col] = c[r][col] * sign;  // row r: normal'_r
+}
+
+Mat4 LightView(Vec3 dir, Vec3 centre) {
+  Vec3 f = dir.Normalized();
+  Vec3 upHint = std::fabs(f.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+  Vec3 r = Vec3::Cross(upHint, f).Normalized();
+  Vec3 u = Vec3::Cross(f, r);
+  Vec3 back = -f;
+  Mat4 v;
+  const Vec3 rows[3] = {r, u, back};
+  for (int i = 0; i < 3; ++i) {
+    v.at(i, 0) = rows[i].x;
+    v.at(i, 1) = rows[i].y;
+    v.at(i, 2) = rows[i].z;
+    v.at(i, 3) = -Vec3::Dot(rows[i], centre);
+  }
+  return v;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+}
+
+bool SceneRenderer::Init(int shadowMapSize) {
+  shadowSize_ = std::clamp(shadowMapSize, 256, 8192);
+  if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
+  if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
+  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
+
+  const MeshData data[kKindCount] = {MakeUnitBox(), MakeUnitCylinder(), MakeUnitSphere(), MakeUnitCone(),
+                                     MakeUnitQuad()};
+  for (int k = 0; k < kKindCount; ++k) {
+    for (const MeshVertex& v : data[k].vertices) {
+      meshes_[k].pos.insert(meshes_[k].pos.end(), {v.px, v.py, v.pz});
+      meshes_[k].normal.insert(meshes_[k].normal.end(), {v.nx, v.ny, v.nz});
+    }
+    meshes_[k].indices = data[k].indices;
+  }
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, px)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, nx)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, emissive)));
+  glBindVertexArray(0);
+  glGenVertexArrays(1, &skyVao_);
+
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowFbo_ = 0;
+  }
+  return true;
+}
+
+void SceneRenderer::AddShape(Kind kind, const Mat4& world, Vec3 offset, Vec3 size, const float color[4],
+                             const float emissive[4], bool castShadow, Vec3 camPos) {
+  Instance inst;
+  inst.kind = kind;
+  inst.model = world * Mat4::TRS(offset, Quat{}, size);
+  NormalMatrix(inst.model, inst.normal);
+  inst.color = Pack(color);
+  inst.emissive = Pack(emissive);
+  inst.castShadow = castShadow;
+  const float* m = inst.model.m;
+  inst.extent = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] + m[8] * m[8] +
+                m[9] * m[9] + m[10] * m[10];
+  inst.depth = Vec3::Distance({m[12], m[13], m[14]}, camPos);
+  (color[3] < 0.999f ? transparent_ : opaque_).push_back(inst);
+}
+
+void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float time) {
+  if (!n->activeSelf() || n->destroyed()) return;
+  if (n->GetComponent<Canvas>()) return;  // UI trees are drawn by the UI pass
+  Mat4 world = parentWorld * n->localMatrix();
+  for (const auto& c : n->components()) {
+    auto* mr = dynamic_cast<MeshRenderer*>(c.get());
+    if (!mr || !mr->visible) continue;
+    float color[4] = {mr->color.r, mr->color.g, mr->color.b, mr->color.a};
+    float emissive[4] = {0, 0, 0, 0};
+    const MaterialOverlay* ov = MaterialOverlays::Find(mr->overlayMaterial);
+    if (!ov) ov = MaterialOverlays::Find(mr->material);
+    if (ov) {
+      color[0] *= ov->tint.r;
+      color[1] *= ov->tint.g;
+      color[2] *= ov->tint.b;
+      float k = ov->pulseHz > 0 ? 0.55f + 0.45f * std::sin(time * ov->pulseHz * 2 * kPi) : 1.0f;
+      emissive[0] = ov->emissive.r * k;
+      emissive[1] = ov->emissive.g * k;
+      emissive[2] = ov->emissive.b * k;
+    }
+    Vec3 s = mr->size;
+    bool sh = mr->castShadow;
+    switch (mr->kind) {
+      case PrimitiveKind::Box: AddShape(kBox, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Cylinder: AddShape(kCylinder, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Sphere: AddShape(kSphere, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Cone: AddShape(kCone, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Quad: AddShape(kQuad, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Capsule: {
+        // A body with round ends: the ends keep the cross-section's size, the body takes the rest.
+        float r = 0.5f * std::min(s.x, s.z);
+        float body = std::max(s.y - 2 * r, 0.0f);
+        float endY = 0.5f * body, endH = std::min(2 * r, s.y);
+        if (body > 0) AddShape(kCylinder, world, {}, {s.x, body, s.z}, color, emissive, sh, camPos);
+        AddShape(kSphere, world, {0, endY, 0}, {s.x, endH, s.z}, color, emissive, sh, camPos);
+        if (body > 0) AddShape(kSphere, world, {0, -endY, 0}, {s.x, endH, s.z}, color, emissive, sh, camPos);
+        break;
+      }
+    }
+  }
+  for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), world, camPos, time);
+}
+
+void SceneRenderer::Append(const Instance& inst, std::vector<unsigned>& indices) {
+  const MeshCpu& mesh = meshes_[inst.kind];
+  const unsigned base = unsigned(vertices_.size());
+  const float* m = inst.model.m;
+  const float* nm = inst.normal;
+  const size_t count = mesh.pos.size() / 3;
+  for (size_t i = 0; i < count; ++i) {
+    const float x = mesh.pos[i * 3], y = mesh.pos[i * 3 + 1], z = mesh.pos[i * 3 + 2];
+    const float a = mesh.normal[i * 3], b = mesh.normal[i * 3 + 1], c = mesh.normal[i * 3 + 2];
+    vertices_.push_back({m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                         m[2] * x + m[6] * y + m[10] * z + m[14], nm[0] * a + nm[1] * b + nm[2] * c,
+                         nm[3] * a + nm[4] * b + nm[5] * c, nm[6] * a + nm[7] * b + nm[8] * c, inst.color,
+                         inst.emissive});
+  }
+  for (unsigned short i : mesh.indices) indices.push_back(base + i);
+  if (inst.castShadow)
+    for (unsigned short i : mesh.indices) casterIdx_.push_back(base + i);
+}
+
+bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj) {
+  // The ground the camera sees, up to the shadow distance, plus where casters standing on it up to
+  // a few units high throw their shadows from.
+  const float maxDist = std::max(1.0f, RenderSettings::Get().shadowDistance);
+  const float casterHeight = 4.0f;
+  const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+  std::vector<Vec3> pts;
+  const int steps = 4;
+  for (int iy = 0; iy <= steps; ++iy)
+    for (int ix = 0; ix <= steps; ++ix) {
+      if (iy != 0 && iy != steps && ix != 0 && ix != steps) continue;
+      Ray r = cam.ScreenPointToRay({float(w) * float(ix) / steps, float(h) * float(iy) / steps});
+      float d = maxDist, hit = 0;
+      if (r.IntersectPlaneY(0, &hit)) d = std::min(d, hit);
+      Vec3 p = r.GetPoint(d);
+      p.y = std::max(p.y, 0.0f);
+      pts.push_back(p);
+    }
+  Vec3 centre{};
+  for (Vec3 p : pts) centre += p;
+  centre = centre / float(pts.size());
+  Vec3 L = lightDir.Normalized();
+  float climb = casterHeight / std::max(0.2f, std::fabs(L.y));
+  size_t n = pts.size();
+  for (size_t i = 0; i < n; ++i) pts.push_back(pts[i] - L * climb);
+  Mat4 view = LightView(L, centre);
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (Vec3 p : pts) {
+    Vec3 q = view.TransformPoint(p);
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+  }
+  if (hi.x - lo.x < 1e-3f || hi.y - lo.y < 1e-3f) return false;
+  // Snap the box to whole texels so that shadow edges do not crawl as the camera moves.
+  float size = std::max(hi.x - lo.x, hi.y - lo.y);
+  float texel = size / float(shadowSize_);
+  size += 2 * texel;
+  auto snap = [&](float v) { return std::floor(v / texel) * texel; };
+  float x0 = snap(0.5f * (lo.x + hi.x) - 0.5f * size), y0 = snap(0.5f * (lo.y + hi.y) - 0.5f * size);
+  // View space looks down −z: near is −hi.z, far is −lo.z; margins take casters outside the slice.
+  Mat4 proj = Mat4::Orthographic(x0, x0 + size, y0, y0 + size, -hi.z - 30.0f, -lo.z + 5.0f);
+  *lightViewProj = proj * view;
+  return true;
+}
+
+void SceneRenderer::Render(int width, int height, float time) {
+  stats_ = {};
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+  Camera* cam = Camera::main();
+  const RenderSettings& rs = RenderSettings::Get();
+  glViewport(0, 0, width, height);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glClearColor(rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!cam || !cam->node()) return;
+
+  Mat4 viewProj = cam->viewProjection();
+  Vec3 camPos = cam->node()->position();
+  opaque_.clear();
+  transparent_.clear();
+  Collect(Scenes::Persistent().root(), Mat4{}, camPos, time);
+  Collect(Scenes::Active().root(), Mat4{}, camPos, time);
+  // Small pieces first and big ground planes last, so that early depth tests spare most of the
+  // ground; transparent ones far to near.
+  std::stable_sort(opaque_.begin(), opaque_.end(),
+                   [](const Instance& a, const Instance& b) { return a.extent < b.extent; });
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const Instance& a, const Instance& b) { return a.depth > b.depth; });
+  vertices_.clear();
+  opaqueIdx_.clear();
+  transparentIdx_.clear();
+  casterIdx_.clear();
+  for (const Instance& i : opaque_) Append(i, opaqueIdx_);
+  for (const Instance& i : transparent_) Append(i, transparentIdx_);
+  stats_.instances = int(opaque_.size() + transparent_.size());
+  allIdx_.clear();
+  allIdx_.insert(allIdx_.end(), opaqueIdx_.begin(), opaqueIdx_.end());
+  allIdx_.insert(allIdx_.end(), transparentIdx_.begin(), transparentIdx_.end());
+  allIdx_.insert(allIdx_.end(), casterIdx_.begin(), casterIdx_.end());
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(allIdx_.size() * sizeof(unsigned)), allIdx_.data(),
+               GL_STREAM_DRAW);
+  const size_t transparentAt = opaqueIdx_.size(), casterAt = transparentAt + transparentIdx_.size();
+  auto draw = [&](size_t first, size_t count) {
+    if (count == 0) return;
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(unsigned)));
+    ++stats_.drawCalls;
+  };
+
+  DirectionalLight* light = DirectionalLight::main();
+  Vec3 lightDir = light ? light->direction() : rs.fallbackLightDirection.Normalized();
+  Mat4 lightViewProj;
+  bool shadows = shadowFbo_ && !casterIdx_.empty() && (!light || (light->castShadows && light->shadowStrength > 0));
+  shadows = shadows && FitShadow(*cam, lightDir, &lightViewProj);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  if (shadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    depth_.Use();
+    glUniformMatrix4fv(depth_.Loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    draw(casterAt, casterIdx_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, width, height);
+  }
+
+  // The camera's view mirrors z, so triangles wound counter-clockwise in the world arrive clockwise.
+  Mat4 view = cam->viewMatrix();
+  float det = view.at(0, 0) * (view.at(1, 1) * view.at(2, 2) - view.at(1, 2) * view.at(2, 1)) -
+              view.at(0, 1) * (view.at(1, 0) * view.at(2, 2) - view.at(1, 2) * view.at(2, 0)) +
+              view.at(0, 2) * (view.at(1, 0) * view.at(2, 1) - view.at(1, 1) * view.at(2, 0));
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(det < 0 ? GL_CW : GL_CCW);
+
+  lit_.Use();
+  glUniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, viewProj.m);
+  glUniformMatrix4fv(lit_.Loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+  glUniform1i(lit_.Loc("uShadow"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glUniform1f(lit_.Loc("uShadowOn"), shadows ? 1.0f : 0.0f);
+  glUniform1f(lit_.Loc("uShadowStrength"), light ? light->shadowStrength : 0.55f);
+  glUniform2f(lit_.Loc("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+  float texelWorld = 0;
+  if (shadows) texelWorld = 2.0f / std::max(1e-6f, std::fabs(lightViewProj.at(0, 0) * float(shadowSize_)));
+  glUniform1f(lit_.Loc("uNormalBias"), texelWorld * 1.5f);
+  Vec3 toLight = -lightDir.Normalized();
+  glUniform3f(lit_.Loc("uToLight"), toLight.x, toLight.y, toLight.z);
+  Color lc = light ? light->color : Color{1, 0.97f, 0.9f};
+  float li = light ? light->intensity : 0.75f;
+  auto lin = [](float v) { return v * v; };  // the shaders' gamma 2
+  glUniform3f(lit_.Loc("uLightColor"), lin(lc.r) * li, lin(lc.g) * li, lin(lc.b) * li);
+  glUniform3f(lit_.Loc("uAmbSky"), lin(rs.ambientSky.r), lin(rs.ambientSky.g), lin(rs.ambientSky.b));
+  glUniform3f(lit_.Loc("uAmbGround"), lin(rs.ambientGround.r), lin(rs.ambientGround.g), lin(rs.ambientGround.b));
+  glUniform3f(lit_.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
+  glUniform3f(lit_.Loc("uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  // Fog distances are multiples of how far the camera is from the ground point it looks at.
+  float focus = 50;
+  Vec3 fwd = cam->node()->forward();
+  if (fwd.y < -1e-3f) focus = camPos.y / -fwd.y;
+  glUniform2f(lit_.Loc("uFog"), rs.fogStart * focus, rs.fogEnd * focus);
+  draw(0, opaqueIdx_.size());
+
+  // Sky after the opaque world: only where nothing was drawn (depth still at the far plane).
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  Mat4 inv = viewProj.Inverse();
+  glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, inv.m);
+  glUniform3f(sky_.Loc("uSkyTop"), rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+  glUniform3f(sky_.Loc("uSkyHorizon"), rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
+  glUniform3f(sky_.Loc("uGround"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(vao_);
+
+  if (!transparentIdx_.empty()) {
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    lit_.Use();
+    draw(transparentAt, transparentIdx_.size());
+    glDisable(GL_BLEND);
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace unpark

@@ -1,0 +1,78 @@
+#pragma once
+// Draws the 3-D world: every active node's MeshRenderer as a copy of a unit mesh, moved to the world
+// on the CPU and batched into one vertex buffer a frame, so that the whole opaque scene is one draw
+// and the shadow casters another (software rasterisers pay per draw and per instance), lit by the scene's directional light and hemisphere
+// ambient, with a shadow map fitted to what the camera sees up to the shadow distance, over a sky
+// gradient, seen through Camera::main().
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/Math.h"
+#include "engine/backend/sdl/GlProgram.h"
+
+namespace unpark {
+
+class Camera;
+class Node;
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+  ~SceneRenderer();
+
+  bool Init(int shadowMapSize = 1024);
+  // Draws into the bound framebuffer of width × height pixels. `time` drives pulsing overlays.
+  void Render(int width, int height, float time);
+
+  struct Stats {
+    int instances = 0;
+    int drawCalls = 0;
+  };
+  Stats lastStats() const { return stats_; }
+
+ private:
+  // One shape to draw, as the collection pass finds it.
+  struct Instance {
+    int kind;
+    Mat4 model;
+    float normal[9];
+    unsigned color;     // RGBA8
+    unsigned emissive;  // RGB8
+    bool castShadow;
+    float extent;       // squared size, to draw small pieces before big planes
+    float depth;        // distance to the camera (transparent sorting)
+  };
+  struct Vertex {
+    float px, py, pz;
+    float nx, ny, nz;
+    unsigned color, emissive;
+  };
+  enum Kind { kBox, kCylinder, kSphere, kCone, kQuad, kKindCount };
+  struct MeshCpu {
+    std::vector<float> pos, normal;  // 3 floats a vertex
+    std::vector<unsigned short> indices;
+  };
+
+  void Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float time);
+  void AddShape(Kind kind, const Mat4& world, Vec3 offset, Vec3 size, const float color[4], const float emissive[4],
+                bool castShadow, Vec3 camPos);
+  void Append(const Instance& inst, std::vector<unsigned>& indices);
+  bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj);
+
+  MeshCpu meshes_[kKindCount];
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  GLuint skyVao_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  int shadowSize_ = 1024;
+  GlProgram lit_, depth_, sky_;
+  std::vector<Instance> opaque_, transparent_;
+  std::vector<Vertex> vertices_;
+  std::vector<unsigned> opaqueIdx_, transparentIdx_, casterIdx_, allIdx_;
+  std::vector<unsigned> firstVertex_;  // per collected instance, for the caster list
+  Stats stats_;
+};
+
+}  // namespace unpark

@@ -1,0 +1,142 @@
+#include "engine/backend/sdl/TextTextures.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Paths.h"
+
+namespace unpark {
+namespace {
+
+enum Face { kRegular, kBold, kCjk };
+
+// A copy under assets/fonts wins over the system's, so a packaged build can carry its own.
+std::string FontPath(int face) {
+  static const char* const names[3] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "wqy-microhei.ttc"};
+  static const char* const system[3] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+  std::string local = Paths::AssetsRoot() + "/fonts/" + names[face];
+  if (FILE* f = std::fopen(local.c_str(), "rb")) {
+    std::fclose(f);
+    return local;
+  }
+  return system[face];
+}
+
+}  // namespace
+
+TextTextures::~TextTextures() {
+  for (auto& [k, e] : entries_)
+    if (e.tex.texture) glDeleteTextures(1, &e.tex.texture);
+  for (auto& [k, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  if (ttfReady_) TTF_Quit();
+}
+
+bool TextTextures::HasCjk(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    unsigned cp = 0;
+    int len = 1;
+    if (c < 0x80) cp = c;
+    else if ((c >> 5) == 0x6) { cp = c & 0x1F; len = 2; }
+    else if ((c >> 4) == 0xE) { cp = c & 0x0F; len = 3; }
+    else if ((c >> 3) == 0x1E) { cp = c & 0x07; len = 4; }
+    for (int k = 1; k < len && i + size_t(k) < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+    i += size_t(len);
+    if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FA1F))
+      return true;
+  }
+  return false;
+}
+
+_TTF_Font* TextTextures::Font(int which, int pixelSize) {
+  if (!ttfReady_) {
+    if (ttfFailed_) return nullptr;
+    if (TTF_Init() != 0) {
+      ttfFailed_ = true;
+      Log::Error(std::string("renderer: no text (SDL_ttf: ") + TTF_GetError() + ")");
+      return nullptr;
+    }
+    ttfReady_ = true;
+  }
+  auto key = std::make_pair(which, pixelSize);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  std::string path = FontPath(which);
+  TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+  if (!f && !warned_[which]) {
+    warned_[which] = true;
+    Log::Error("renderer: cannot open the font " + path + " (" + TTF_GetError() + ")");
+  }
+  if (f && which == kCjk) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[key] = f;
+  return f;
+}
+
+bool TextTextures::Get(const std::string& text, int pixelSize, bool bold, int wrapPx, TextHAlign align,
+                       TextTexture* out) {
+  if (text.empty() || pixelSize <= 0) return false;
+  pixelSize = std::min(pixelSize, 400);
+  Key key{text, pixelSize, bold, wrapPx, int(align)};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    *out = it->second.tex;
+    return out->texture != 0;
+  }
+  bool cjk = HasCjk(text);
+  TTF_Font* font = Font(cjk ? kCjk : (bold ? kBold : kRegular), pixelSize);
+  if (!font && !cjk && bold) font = Font(kRegular, pixelSize);
+  Entry e;
+  e.lastUsed = frame_;
+  if (font) {
+    TTF_SetFontStyle(font, cjk && bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontWrappedAlign(font, align == TextHAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(0, wrapPx)));
+    if (s) {
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+      if (rgba) {
+        glGenTextures(1, &e.tex.texture);
+        glBindTexture(GL_TEXTURE_2D, e.tex.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        e.tex.width = rgba->w;
+        e.tex.height = rgba->h;
+        SDL_FreeSurface(rgba);
+      }
+    }
+  }
+  entries_[key] = e;
+  *out = e.tex;
+  return e.tex.texture != 0;
+}
+
+void TextTextures::EndFrame(int maxIdleFrames) {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > maxIdleFrames) {
+      if (it->second.tex.texture) glDeleteTextures(1, &it->second.tex.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace unpark

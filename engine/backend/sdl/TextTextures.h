@@ -1,0 +1,49 @@
+#pragma once
+// Texts rendered once with SDL2_ttf into white coverage textures (the UI shader tints them), kept
+// while they are drawn and dropped after a few seconds unused. Latin and Cyrillic use DejaVu Sans
+// (bold for titles); a text holding CJK characters uses WenQuanYi Micro Hei throughout.
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <epoxy/gl.h>
+
+struct _TTF_Font;
+
+namespace unpark {
+
+enum class TextHAlign { Left, Center, Right };
+
+struct TextTexture {
+  GLuint texture = 0;
+  int width = 0, height = 0;  // pixels
+};
+
+class TextTextures {
+ public:
+  TextTextures() = default;
+  TextTextures(const TextTextures&) = delete;
+  TextTextures& operator=(const TextTextures&) = delete;
+  ~TextTextures();
+
+  // `wrapPx` 0: lines break only at '\n'. False when nothing can be drawn (empty text, no font).
+  bool Get(const std::string& text, int pixelSize, bool bold, int wrapPx, TextHAlign align, TextTexture* out);
+  // Drops textures not used during the last `maxIdleFrames` frames.
+  void EndFrame(int maxIdleFrames = 300);
+  static bool HasCjk(const std::string& utf8);
+
+ private:
+  _TTF_Font* Font(int which, int pixelSize);
+  using Key = std::tuple<std::string, int, bool, int, int>;
+  struct Entry {
+    TextTexture tex;
+    long long lastUsed = 0;
+  };
+  std::map<Key, Entry> entries_;
+  std::map<std::pair<int, int>, _TTF_Font*> fonts_;  // (face, size)
+  bool ttfReady_ = false, ttfFailed_ = false;
+  bool warned_[3] = {false, false, false};
+  long long frame_ = 0;
+};
+
+}  // namespace unpark

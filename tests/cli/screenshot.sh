@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The window renders a level under a virtual X server: the picture is not blank, and the pixel at
+# each probed car's centre has that car's colour, from the angled and the top-down camera.
+# usage: screenshot.sh BIN_DIR SOURCE_DIR
+set -euo pipefail
+BIN=$1
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "skipped: xvfb-run is not installed"
+  exit 0
+fi
+if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
+  echo "skipped: unpark was built without a window"
+  exit 0
+fi
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+for cam in 0 1; do
+  png="$WORK/shot$cam.png"
+  out=$(xvfb-run -a -s "-screen 0 1024x1400x24" "$BIN/unpark" --data-dir "$WORK/data" --screenshot "$png" \
+        --level demo --camera "$cam" --frames 5 --size 540x960 --probe-node car_0,car_1,car_2,car_3) \
+    || fail "camera $cam: unpark exited with $?"
+  [ -s "$png" ] || fail "camera $cam: no picture written"
+  python3 - "$png" "$out" "$cam" <<'PY' || fail "camera $cam: picture check"
+import json, struct, sys, zlib
+
+def read_png(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+    pos, idat, w, h = 8, b'', 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and ctype == 6, 'expected 8-bit RGBA'
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, rows
+
+png, report, cam = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
+w, h, rows = read_png(png)
+assert (w, h) == (540, 960), f'size {w}x{h}'
+colours = set()
+for y in range(0, h, 4):
+    for x in range(0, w, 4):
+        r, g, b = rows[y][x * 4:x * 4 + 3]
+        colours.add((r >> 4, g >> 4, b >> 4))
+assert len(colours) >= 24, f'only {len(colours)} distinct colours: blank picture?'
+assert len(report['probes']) == 4, report
+for p in report['probes']:
+    x, y = p['screen']
+    assert 0 <= x < w and 0 <= y < h, f"{p['node']} off screen at {x},{y}"
+    r, g, b = rows[h - 1 - y][x * 4:x * 4 + 3]
+    assert [r, g, b] == p['pixel'], f"{p['node']}: reported {p['pixel']}, file has {[r, g, b]}"
+    diff = max(abs(a - e) for a, e in zip((r, g, b), p['color']))
+    assert diff <= 40, f"{p['node']}: pixel {[r, g, b]} is not its colour {p['color']} (camera {cam})"
+print(f'camera {cam}: {len(colours)} colours, probes ok')
+PY
+done
+
+# Bad input is refused with a message, not a crash.
+if "$BIN/unpark" --screenshot "$WORK/x.png" --size 10x10 2>"$WORK/err"; then fail "--size 10x10 accepted"; fi
+grep -q -- "--size" "$WORK/err" || fail "no message for a bad --size"
+echo "screenshot: ok"
