@@ -48,7 +48,7 @@ int Int(const json& obj, const char* key, const std::string& file, const std::st
 
 // --- frame table ---
 
-const SpriteFrame* SpriteAtlas::Find(const std::string& name) const {
+const AtlasFrame* SpriteAtlas::Find(const std::string& name) const {
   auto it = sprites.find(name);
   return it == sprites.end() ? nullptr : &it->second;
 }
@@ -89,7 +89,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Read(const std::string& atlasPath, std
       int page = Int(v, "page", file, where);
       if (page >= static_cast<int>(pageList.size())) Fail(file, where + "page", "no such page");
       const Page& p = pageList[static_cast<size_t>(page)];
-      SpriteFrame f{name, p.file, p.w, p.h, Int(v, "x", file, where), Int(v, "y", file, where),
+      AtlasFrame f{name, p.file, p.w, p.h, Int(v, "x", file, where), Int(v, "y", file, where),
                     Int(v, "w", file, where), Int(v, "h", file, where)};
       if (f.x + f.w > p.w || f.y + f.h > p.h) Fail(file, where, "rectangle leaves its page");
       atlas->sprites.emplace(name, f);

@@ -14,7 +14,7 @@
 
 namespace unpark {
 
-struct SpriteFrame {
+struct AtlasFrame {
   std::string name;      // name inside the atlas ("common.coins")
   std::string pageFile;  // asset name of the page image ("Sprite2Atlas/atlas/gameres_0.png")
   int pageW = 0, pageH = 0;
@@ -25,8 +25,8 @@ struct SpriteFrame {
 class SpriteAtlas {
  public:
   std::string path;
-  std::map<std::string, SpriteFrame> sprites;
-  const SpriteFrame* Find(const std::string& name) const;
+  std::map<std::string, AtlasFrame> sprites;
+  const AtlasFrame* Find(const std::string& name) const;
   // Reads "<atlasPath>.atlas"; nullptr with the file and the place in *error when it cannot.
   static std::shared_ptr<SpriteAtlas> Read(const std::string& atlasPath, std::string* error);
 };
@@ -63,7 +63,7 @@ class SpriteLoadTweaks : public MonoSingleton<SpriteLoadTweaks> {
   static constexpr const char* kTypeName = "SpriteLoadTweaks";
   static constexpr const char* JSON_CONFIG_ROOT_PATH = "Sprite2Atlas/";
   using AtlasCallback = std::function<void(std::shared_ptr<SpriteAtlas>)>;
-  using SpriteCallback = std::function<void(const SpriteFrame*)>;
+  using SpriteCallback = std::function<void(const AtlasFrame*)>;
 
   bool TryInit();
   bool TryGetPathInAtlas(const std::string& fullPath, std::string& atlasKey, std::string& handlePath);

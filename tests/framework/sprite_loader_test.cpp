@@ -44,9 +44,9 @@ TEST_F(SpriteLoaderTest, TwoRequestsInOneFrameShareOneAtlasRead) {
   EXPECT_TRUE(key.empty() && handle.empty());
   EXPECT_FALSE(t->TryGetPathInAtlas("elsewhere/d", key, handle));
 
-  std::vector<const SpriteFrame*> got;
-  t->LoadSprite("a", "b/c", [&](const SpriteFrame* f) { got.push_back(f); });
-  t->LoadSprite("a", "d", [&](const SpriteFrame* f) { got.push_back(f); });
+  std::vector<const AtlasFrame*> got;
+  t->LoadSprite("a", "b/c", [&](const AtlasFrame* f) { got.push_back(f); });
+  t->LoadSprite("a", "d", [&](const AtlasFrame* f) { got.push_back(f); });
   EXPECT_TRUE(got.empty());
   Frames(1);
   ASSERT_EQ(got.size(), 2u);
@@ -57,13 +57,13 @@ TEST_F(SpriteLoaderTest, TwoRequestsInOneFrameShareOneAtlasRead) {
   EXPECT_EQ(got[0]->w, 10);
   EXPECT_EQ(got[1]->x, 20);
   // Loaded now: answered at once, without another read.
-  const SpriteFrame* again = nullptr;
-  t->LoadSprite("a", "d", [&](const SpriteFrame* f) { again = f; });
+  const AtlasFrame* again = nullptr;
+  t->LoadSprite("a", "d", [&](const AtlasFrame* f) { again = f; });
   EXPECT_EQ(again, got[1]);
   EXPECT_EQ(t->atlasReads, 1);
 
   bool called = false;
-  t->LoadSprite("nope", "d", [&](const SpriteFrame* f) {
+  t->LoadSprite("nope", "d", [&](const AtlasFrame* f) {
     called = true;
     EXPECT_EQ(f, nullptr);
   });
@@ -77,7 +77,7 @@ TEST_F(SpriteLoaderTest, AnAtlasThatCannotBeReadYieldsNoneAndIsTriedAgain) {
   LogCapture log;
   auto* t = SpriteLoadTweaks::Ins();
   int calls = 0;
-  t->LoadSprite("a/", "d", [&](const SpriteFrame* f) {
+  t->LoadSprite("a/", "d", [&](const AtlasFrame* f) {
     ++calls;
     EXPECT_EQ(f, nullptr);
   });
@@ -85,8 +85,8 @@ TEST_F(SpriteLoaderTest, AnAtlasThatCannotBeReadYieldsNoneAndIsTriedAgain) {
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(log.HasError("a.atlas: sprites.d.page: no such page"));
   Write("Sprite2Atlas/atlas/a.atlas", kAtlasTable);
-  const SpriteFrame* f = nullptr;
-  t->LoadSprite("a/", "d", [&](const SpriteFrame* got) { f = got; });
+  const AtlasFrame* f = nullptr;
+  t->LoadSprite("a/", "d", [&](const AtlasFrame* got) { f = got; });
   Frames(1);
   EXPECT_NE(f, nullptr);
   EXPECT_EQ(t->atlasReads, 2);

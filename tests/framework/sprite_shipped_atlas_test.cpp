@@ -29,9 +29,9 @@ class ShippedAtlasTest : public WorldTest {
     auto* t = SpriteLoadTweaks::Ins();
     std::string key, handle;
     ASSERT_TRUE(t->TryGetPathInAtlas(path, key, handle)) << path;
-    const SpriteFrame* frame = nullptr;
+    const AtlasFrame* frame = nullptr;
     bool called = false;
-    t->LoadSprite(key, handle, [&](const SpriteFrame* f) {
+    t->LoadSprite(key, handle, [&](const AtlasFrame* f) {
       called = true;
       frame = f;
     });
