@@ -1,0 +1,35 @@
+#pragma once
+// What a node looks like: one primitive shape, sized and coloured. Plain data; the renderer of the
+// window back end draws it, the headless back end ignores it.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/model/Color.h"
+
+namespace unpark {
+
+enum class PrimitiveKind { Box, Cylinder, Sphere, Capsule, Cone, Quad };
+
+// "box", "cylinder", ... as the model files spell them.
+const char* PrimitiveKindName(PrimitiveKind k);
+bool ParsePrimitiveKind(std::string_view s, PrimitiveKind* out);
+
+class MeshRenderer final : public CopyableComponent<MeshRenderer> {
+ public:
+  PrimitiveKind kind = PrimitiveKind::Box;
+  // The shape's bounding box in local units, centred on the node. Round shapes (cylinder, capsule,
+  // cone) stand along +y; a cone's tip points up; a quad lies flat in x-z and faces +y.
+  Vec3 size{1, 1, 1};
+  Color color{};
+  // Base material name from the model file ("" = plain lit colour).
+  std::string material;
+  // A temporary look laid over the base (the boosters' "mat/freeze", "mat/thunder"); "" = none.
+  std::string overlayMaterial;
+  bool visible = true;
+  bool castShadow = true;
+
+  std::string TypeName() const override { return "MeshRenderer"; }
+};
+
+}  // namespace unpark
