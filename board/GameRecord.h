@@ -3,7 +3,7 @@
 // higher layer; it keeps this view current, and tools and tests use the defaults of a first start.
 #include <cstdint>
 
-#include "board/EmLvType.h"
+#include "tables/EmLvType.h"
 
 namespace unpark {
 

@@ -38,6 +38,6 @@ const TypeInfo& GetTypeInfo(EmTType t) {
   return kTypes[v];
 }
 
-const char* TypeName(EmTType t) { return GetTypeInfo(t).name; }
+const char* TypeName(EmTType t) { return EmTTypeName(t); }
 
 }  // namespace unpark

@@ -4,16 +4,10 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "tables/EmLvType.h"
+#include "tables/EmTType.h"
 
 namespace unpark {
-
-enum class EmTType : int32_t {
-  NULL_ = 0,
-  CAR0 = 1, CAR1 = 2, CAR2 = 3, CAR3 = 4, CAR4 = 5,
-  BARRIER0 = 6, BARRIER1 = 7, BARRIER2 = 8, BARRIER3 = 9, BARRIER4 = 10, BARRIER5 = 11, BARRIER6 = 12,
-  BOX1 = 13, BOX2 = 14, ROLE0 = 15, BARRIER9 = 16, BARRIER10 = 17, BARRIER11 = 18, COVER = 19,
-  BARRIER13 = 20, BARRIER14 = 21, PILLAR = 22, GATEPOLE = 23,
-};
 
 enum class EmMStatus : int32_t { NULL_ = 0, PARK = 1, BALL = 2, WAIT = 3, OUT = 4, ROAD = 5, END = 6 };
 
