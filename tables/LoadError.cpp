@@ -4,7 +4,12 @@ namespace unpark {
 
 std::string LoadError::ToString() const {
   std::string s = file;
-  if (!place.empty()) s += (place[0] >= '0' && place[0] <= '9' ? ":" : ": ") + place;
+  if (line > 0) {
+    s += ":" + std::to_string(line);
+    if (column > 0) s += ":" + std::to_string(column);
+  } else if (!member.empty()) {
+    s += ": member " + member;
+  }
   return s + ": " + message;
 }
 

@@ -65,6 +65,8 @@ class Animator final : public Behaviour {
   float time_ = 0;
   float speed_ = 1;
   bool playing_ = false;
+  bool finished_ = false;
+  NodeRef boundTo_;
   std::function<void()> onComplete_;
   NodeRef completeOwner_;
   bool hasOwner_ = false;

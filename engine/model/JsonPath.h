@@ -1,6 +1,7 @@
 #pragma once
 // Reading packaged JSON with errors that say where: every failure names the file and the member
 // path ("children[2].mesh.size"). Shared by the model and UI template loaders.
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>

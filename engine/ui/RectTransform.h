@@ -10,6 +10,8 @@
 
 namespace unpark {
 
+class Node;
+
 class RectTransform final : public CopyableComponent<RectTransform> {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -24,9 +26,11 @@ class RectTransform final : public CopyableComponent<RectTransform> {
   UIRect ComputeRect(const UIRect& parentRect) const;
   static UIRect ComputeRect(const UIRect& parentRect, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta,
                             Vec2 anchoredPosition);
-  // The rect in canvas units, walking up to the nearest Canvas (a parent without a RectTransform
-  // stands for the whole canvas). Without a canvas above, the parent rect is 1080 x 1920.
+  // The rect in canvas units, walking up to the nearest Canvas (a node without a RectTransform
+  // passes its parent's rect through). Without a canvas above, the top rect is 1080 x 1920.
   UIRect WorldRect() const;
+  // The same for any node (a canvas gives its own rect; null gives the reference rect).
+  static UIRect RectOf(const Node* n);
   // The pivot's point in canvas units.
   Vec2 PivotPoint() const;
   // Size of the rect (the parent's span times the anchor spread plus the size delta).
