@@ -86,6 +86,8 @@ class Game : public Behaviour {
   void InitGame();
   void UpCamera(int type);
   Node* Tiles() const;
+  // A type's footprint at heading 0.
+  static Vec2 GetGridSize(EmTType e);
   Node* Board() const { return node(); }
   const MapTile* CurMap() const;
 
