@@ -2,7 +2,7 @@
 # the dependency rule between layers lives in the LINKS of each call.
 
 # GCC 12 reports false -Wrestrict hits inside std::string at -O3.
-set(UNPARK_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-restrict)
+set(UNPARK_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 set(UNPARK_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 function(unpark_apply_flags target)

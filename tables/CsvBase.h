@@ -110,7 +110,9 @@ template <typename T>
 std::optional<LoadError> CsvBase::LoadCsvData(const CsvFile& csv, const std::string& file, CsvTable<T>& out) {
   out.clear();
   out.reserve(csv.rows.size());
-  for (const auto& [key, row] : csv.rows) {
+  for (const auto& entry : csv.rows) {
+    const std::string& key = entry.first;
+    const CsvRow& row = entry.second;
     auto rec = std::make_shared<T>();
     auto fill = [&](const char* name, auto member) -> std::optional<LoadError> {
       const std::string* cell = csv.Cell(row, name);

@@ -167,6 +167,11 @@ std::optional<LoadError> MapConfig::Parse(std::string_view text, const std::stri
     std::string what = e.what();
     auto cut = what.find("syntax error");
     return LoadError{file, line, col, "", "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut))};
+  } catch (const Json::exception& e) {
+    // A number too large for any integer or float type.
+    std::string what = e.what();
+    auto cut = what.find("] ");
+    return LoadError{file, 0, 0, "", "not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2))};
   }
   if (!root.is_object()) return LoadError{file, 0, 0, "", std::string("expected one object of levels, got ") + TypeName(root)};
   out.reserve(root.size());

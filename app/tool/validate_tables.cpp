@@ -49,7 +49,9 @@ ValidationRegistry::Registrar pieces("map-pieces", [](const ValidationContext& c
 ValidationRegistry::Registrar rows("map-rows", [](const ValidationContext& ctx, Problems& out) {
   if (!ctx.maps) return;
   if (!ctx.maps->Contains("0_0")) out.push_back(ctx.mapFile + ": no level 0_0, the first ordinary level");
-  for (const auto& [name, map] : *ctx.maps) {
+  for (const auto& entry : *ctx.maps) {
+    const std::string& name = entry.first;
+    const MapTile& map = entry.second;
     int64_t id = int64_t{map.lv} + 1;
     auto missing = [&](const char* table) {
       out.push_back(ctx.mapFile + ": member " + name + ": no row with id " + std::to_string(id) + " in " + table);

@@ -16,8 +16,9 @@ class Rigidbody;
 class PhysicsWorld {
  public:
   static constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
+  // The world; installs the hook when needed.
   static PhysicsWorld& Get();
-  // Installs the Physics-phase hook. Idempotent; runs by itself when a body is created after
+  // Installs the Physics-phase hook. Idempotent; runs by itself on the first use of the world after
   // Engine::Reset dropped the hook (the world then starts over with the default settings).
   static void Install();
 
@@ -44,6 +45,8 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  // Internal: the world as it is, without installing anything (safe from destructors at exit).
+  static PhysicsWorld& Existing();
   struct Impl;  // Bullet objects
   Impl& impl() { return *impl_; }
 

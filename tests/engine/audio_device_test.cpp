@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "engine/AudioDevice.h"
+#include "engine/Vibration.h"
+#include "tests/engine/model_asset_fixture.h"
+
+namespace unpark::test {
+namespace {
+
+using AudioDeviceTest = AssetWorldTest;
+
+TEST_F(AudioDeviceTest, RecordsCallsAndKeepsOneStreamPerTag) {
+  Write("audio/car_run.mp3", "x");
+  AudioDevice::Install(nullptr);
+  auto& dev = static_cast<RecordingAudioDevice&>(AudioDevice::Get());
+  EXPECT_TRUE(dev.Load("audio/car_run.mp3"));
+  EXPECT_TRUE(dev.Load("audio/car_run"));  // found with a known extension
+  EXPECT_FALSE(dev.Load("audio/nothing.mp3"));
+  EXPECT_EQ(dev.PlayEffect("audio/nothing.mp3", "", 1, 1, false), -1);
+
+  int a = dev.PlayEffect("audio/car_run.mp3", "car_run7", 0.5f, 1.5f, true);
+  int b = dev.PlayEffect("audio/car_run.mp3", "car_run7", 1, 1, false);
+  EXPECT_GT(a, 0);
+  EXPECT_NE(a, b);
+  ASSERT_EQ(dev.streams.size(), 1u);
+  EXPECT_EQ(dev.streams[0].id, b);
+  auto plays = dev.Calls("play");
+  ASSERT_EQ(plays.size(), 3u);
+  EXPECT_EQ(plays[1].tag, "car_run7");
+  EXPECT_FLOAT_EQ(plays[1].volume, 0.5f);
+  EXPECT_FLOAT_EQ(plays[1].rate, 1.5f);
+  EXPECT_TRUE(plays[1].loop);
+  dev.StopTag("car_run7");
+  EXPECT_TRUE(dev.streams.empty());
+
+  dev.Provide("audio/homebgm", 30);
+  EXPECT_FALSE(dev.PlayMusic("audio/homebgm", 1, true));  // not loaded yet
+  ASSERT_TRUE(dev.Load("audio/homebgm"));
+  EXPECT_FLOAT_EQ(dev.Length("audio/homebgm"), 30);
+  EXPECT_TRUE(dev.PlayMusic("audio/homebgm", 1, true));
+  dev.PauseAll();
+  EXPECT_FALSE(dev.MusicPlaying());
+  dev.ResumeAll();
+  EXPECT_TRUE(dev.MusicPlaying());
+  dev.StopMusic();
+  EXPECT_FALSE(dev.MusicPlaying());
+  AudioDevice::Install(nullptr);
+}
+
+TEST(VibrationTest, CallsAreRecordedAndReachAnInstalledSink) {
+  Vibration::ClearCalls();
+  Vibration::SetSink({});
+  EXPECT_FALSE(Vibration::HasVibrator());
+  Vibration::Vibrate(10);
+  std::vector<int64_t> felt;
+  Vibration::SetSink({[&](int64_t ms) { felt.push_back(ms); }, nullptr, nullptr});
+  EXPECT_TRUE(Vibration::HasVibrator());
+  Vibration::Vibrate(50);
+  Vibration::Cancel();
+  ASSERT_EQ(Vibration::Calls().size(), 3u);
+  EXPECT_EQ(Vibration::Calls()[0].ms, 10);
+  EXPECT_EQ(Vibration::Calls()[2].kind, Vibration::Call::Kind::Cancel);
+  EXPECT_EQ(felt, (std::vector<int64_t>{50}));
+  Vibration::SetSink({});
+  Vibration::ClearCalls();
+}
+
+}  // namespace
+}  // namespace unpark::test
