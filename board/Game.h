@@ -101,6 +101,8 @@ class Game : public Behaviour {
   void ToResult(bool win, float delay, int loseType);
   int StarsFor(int steps) const;
   GameResult result;      // the first effective ending of the current level
+  // Each piece with the index of the map record it was made from, in the order they were made.
+  std::vector<std::pair<int, CompRef<Tile>>> mRecordPieces;
   bool hasResult = false;
   // Opens the results screen; tools and tests leave it empty.
   static std::function<void(bool win, int stars, int loseType)>& s_showResult();
@@ -145,7 +147,7 @@ class Game : public Behaviour {
   void UpdateFace();
 
  private:
-  void _MakePiece(const TileData& td, EmTType e, float h, bool raisedBox);
+  void _MakePiece(int record, const TileData& td, EmTType e, float h, bool raisedBox);
   void _ShowCars();
   void _LotClearedWatch();
   void _WinEffWatch();

@@ -168,6 +168,7 @@ void Game::ClearGame() {
   mRoles.clear();
   mCovers.clear();
   mPillars.clear();
+  mRecordPieces.clear();
   Node* board = node();
   RecreateChild(board, "nulltiles");
   RecreateChild(board, "tiles");
@@ -181,7 +182,7 @@ void Game::ClearGame() {
   GameBus::Send("remove_finger", false);
 }
 
-void Game::_MakePiece(const TileData& td, EmTType e, float h, bool raisedBox) {
+void Game::_MakePiece(int record, const TileData& td, EmTType e, float h, bool raisedBox) {
   auto tpl = FindPreWithTType(e);
   if (!tpl) {
     Log::Error(std::string("找不到预制体类型：") + EmTTypeName(e));
@@ -195,6 +196,7 @@ void Game::_MakePiece(const TileData& td, EmTType e, float h, bool raisedBox) {
   Vec3 p = GetTilePosWithTile(t);
   if (raisedBox) p.y += 1;
   t->SetPosition(p);
+  mRecordPieces.emplace_back(record, CompRef<Tile>(t));
   if (!raisedBox) {
     auto cells = FindAreaNullTiles(td.idx, t->GetGridSize());
     for (Tile* m : cells) {
@@ -306,7 +308,9 @@ void Game::InitGame() {
   int t = GameModel::RandomInt(0, static_cast<int>(car1s.size()));
   bool giftPending = gift && !car1s.empty();
 
-  for (const TileData& td : map->tiles) {
+  for (size_t ri = 0; ri < map->tiles.size(); ++ri) {
+    const TileData& td = map->tiles[ri];
+    const int record = static_cast<int>(ri);
     float a = float((360 - td.angle % 360 + 360) % 360);
     EmTType e = td.emtt;
     if (e == EmTType::BARRIER5) {
@@ -320,8 +324,8 @@ void Game::InitGame() {
       e = EmTType::CAR4;
       giftPending = false;
     }
-    _MakePiece(td, e, a, false);
-    if (e == EmTType::BOX2) _MakePiece(td, e, a, true);
+    _MakePiece(record, td, e, a, false);
+    if (e == EmTType::BOX2) _MakePiece(record, td, e, a, true);
   }
 
   _ShowCars();
