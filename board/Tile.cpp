@@ -44,7 +44,7 @@ void Tile::Init(EmTType _emtt, int32_t _idx, float _angle, int32_t _tcolor, cons
   }
   if (IsRole()) traTop = node()->FindChild("top");
   SkinUp();
-  if (IsCar()) static_cast<Car*>(this)->InitCar();
+  if (auto* car = dynamic_cast<Car*>(this)) car->InitCar();
 }
 
 void Tile::SkinUp() {
@@ -76,7 +76,7 @@ void Tile::SkinUp() {
     }
     skin->name = "car";
     traTop = skin->FindChild("top");
-    static_cast<Car*>(this)->traTail = skin->FindChild("tail");
+    if (auto* car = dynamic_cast<Car*>(this)) car->traTail = skin->FindChild("tail");
   } else if (IsRole()) {
     if (Node* old = node()->FindChild("model")) {
       old->Destroy();
