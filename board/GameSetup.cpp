@@ -14,6 +14,7 @@
 #include "engine/model/ModelCache.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIBehaviourRegistry.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
@@ -60,7 +61,9 @@ void Game::Start() {
   }
   Node* canvas = Scenes::Active().FindRoot("uiroot");
   if (!canvas) canvas = Canvas::Create("uiroot");
-  if (Node* ui = UITemplates::Instantiate("prefabs/gameui", canvas)) {
+  // Tools and tests run the board without the in-level screen's behaviour.
+  Node* ui = UIBehaviourRegistry::Has("GameUI") ? UITemplates::Instantiate("prefabs/gameui", canvas) : nullptr;
+  if (ui) {
     ui->name = "gameui";
     gameui = ui;
   }

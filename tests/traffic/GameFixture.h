@@ -16,6 +16,7 @@
 #include "tables/MapConfig.h"
 #include "tests/testkit/TestWorld.h"
 #include "traffic/Roads.h"
+#include "engine/anim/Animator.h"
 
 namespace unpark::test {
 
