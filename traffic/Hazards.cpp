@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "framework/Timer.h"
 #include "framework/UIBase.h"
 
 namespace unpark {
@@ -17,25 +18,19 @@ const std::vector<std::string> kRoleHitFaces{"face_6", "face_7", "face_8"};
 constexpr Vec3 kThrowGravity{0, -26.81f, 0};
 
 // The gravity before the first of overlapping throws comes back 4 s after the last one.
-struct ThrowGravity {
-  bool pending = false;
-  Vec3 saved{};
-};
-ThrowGravity& TG() {
-  static ThrowGravity g;
-  return g;
+Vec3& SavedGravity() {
+  static Vec3 saved{};
+  return saved;
 }
 
 void SetThrowGravity() {
   PhysicsWorld& w = PhysicsWorld::Get();
-  if (!TG().pending) TG().saved = w.gravity();
-  TG().pending = true;
+  // Only the first of overlapping throws sees the gravity to come back to.
+  Timer* timers = UIBase::Ins()->node()->GetComponent<Timer>();
+  if (!timers || !timers->IsBeTime("old_gravity")) SavedGravity() = w.gravity();
   w.SetGravity(kThrowGravity);
   UIBase::DelTime(UIBase::Ins(), "old_gravity");
-  UIBase::AddTimeOnce([] {
-    PhysicsWorld::Get().SetGravity(TG().saved);
-    TG().pending = false;
-  }, 4.0f, nullptr, "old_gravity");
+  UIBase::AddTimeOnce([] { PhysicsWorld::Get().SetGravity(SavedGravity()); }, 4.0f, nullptr, "old_gravity");
 }
 
 void EnableCarColliders(const std::vector<Car*>& cars) {
