@@ -1,5 +1,7 @@
 #include "board/GameBus.h"
 
+#include <set>
+
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Vibration.h"
@@ -28,7 +30,9 @@ void GameBus::Record(const std::string& name, const EventArgs& args) {
 void GameBus::PlaySound(const std::string& name, const std::string& tag) {
   AudioDevice& dev = AudioDevice::Get();
   std::string asset = "audio/" + name;
-  if (!dev.IsLoaded(asset)) dev.Load(asset);
+  // A sound that is not there is looked for once, not on every play.
+  static std::set<std::string> tried;
+  if (!dev.IsLoaded(asset) && tried.insert(asset).second) dev.Load(asset);
   dev.PlayEffect(asset, tag);
 }
 

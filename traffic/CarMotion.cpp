@@ -1,6 +1,7 @@
 // Cars in the lot: the speed model, the straight run after a swipe, the bounce off obstacles and
 // the end-of-frame sweep that removes departed cars and decides the lot-level endings.
 #include <cmath>
+#include <map>
 
 #include "board/Game.h"
 #include "board/GameBus.h"
@@ -145,8 +146,11 @@ void Game::_UpdateBall(Car* car, float step) {
 }
 
 void Game::_ColliderEff(Car* sTile, Tile* tTile, const std::string& path, float posDiff) {
-  // Effects are decoration: a level plays the same without their files.
-  if (!AssetPath::ResolveText(path)) return;
+  // Effects are decoration: a level plays the same without their files. Looked up once per path.
+  static std::map<std::string, bool> present;
+  auto it = present.find(path);
+  if (it == present.end()) it = present.emplace(path, AssetPath::ResolveText(path).has_value()).first;
+  if (!it->second) return;
   S4Side C = sTile->Get4Side();
   S4Side P = tTile->emtt == EmTType::PILLAR ? tTile->GetPillars4Side() : tTile->Get4Side();
   float a = sTile->moveAngle, px, pz, s;
