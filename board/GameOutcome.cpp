@@ -8,6 +8,7 @@
 #include "board/GameRecord.h"
 #include "board/TouchLocks.h"
 #include "engine/Clock.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
@@ -33,6 +34,15 @@ void SetFill(Node* n, float amount) {
 
 void Show(Node* n, bool on) {
   if (n) n->SetActive(on);
+}
+
+// A short beat of a widget: to `peak`, hold, back to 1.
+void Pulse(Node* n, float peak, float hold = 0) {
+  if (!n) return;
+  Sequence seq;
+  seq.Append(Tween::Scale(n, peak, 0.1f));
+  if (hold > 0) seq.AppendInterval(hold);
+  seq.Append(Tween::Scale(n, 1.0f, 0.1f));
 }
 
 std::string TimeText(float remain) {
@@ -69,6 +79,7 @@ void Game::InitTop() {
     LocalEvent::On("up_remain_step", "Game::OnUpRemainStep", [self](int v) {
       self->remainStep = v;
       SetText(Top(self->gameui, "steps/txt"), std::to_string(v) + " Moves");
+      Pulse(Top(self->gameui, "steps/txt"), 0.9f);
     }, board);
   }
 
@@ -161,7 +172,9 @@ void Game::_StarBarWatch() {
     int star = count == 0 ? 1 : (count * 2 <= total ? 0 : -1);
     if (star >= 0 && !self->starEarned_[star]) {
       self->starEarned_[star] = true;
-      Show(Top(self->gameui, star == 0 ? "starbar/star0/yes" : "starbar/star1/yes"), true);
+      Node* yes = Top(self->gameui, star == 0 ? "starbar/star0/yes" : "starbar/star1/yes");
+      Show(yes, true);
+      Pulse(yes, 1.1f, 0.3f);
     }
   }, 0.1f, node(), "starbar_pr");
 }
@@ -189,6 +202,7 @@ void Game::_StarBarFinish() {
     UIBase::AddTime([self, build] {
       if (self->build_ != build) return;
       Show(Top(self->gameui, "starbar/star2/yes"), true);
+      Pulse(Top(self->gameui, "starbar/star2/yes"), 1.1f, 0.3f);
       GameBus::Send("game_win_eff");
       self->ToResult(true, 1.2f, -1);
     }, 1.4f, self->node(), "star_trail", true, true);

@@ -8,6 +8,7 @@
 #include "board/GameRecord.h"
 #include "board/PieceLayers.h"
 #include "engine/Camera.h"
+#include "engine/Effects.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/model/ModelCache.h"
@@ -294,6 +295,13 @@ void Tile::UpBuffEff(const std::string& typeName) {
   std::vector<MeshRenderer*> meshes;
   copy->GetComponentsInChildren(meshes);
   for (MeshRenderer* m : meshes) m->overlayMaterial = "mat/" + typeName;
+}
+
+void Tile::CrushEff(const std::string& /*typeName*/, std::function<void()> func) {
+  Node* parent = node()->parent();
+  if (!parent) return;
+  Effects::Spawn("eff/weather/suipian", position(), parent, 5.0f);
+  if (func) UIBase::AddTime(std::move(func), 2.0f, parent, "", true, true);
 }
 
 bool Tile::IsBuffEff() const { return node()->FindChild("freeze") || node()->FindChild("thunder"); }

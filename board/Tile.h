@@ -3,6 +3,7 @@
 // Cars use the subclass Car. The piece's own node carries the heading; `angle` mirrors it exactly,
 // because every rule compares headings with 0, 90, 180 or 270.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ class Tile : public Behaviour {
   void PlayAnim(const std::string& name, float speed = 0);
   void UpBuffEff(const std::string& typeName);
   bool IsBuffEff() const;
+  // Debris where the piece stands; `func` runs 2 s later (while the piece's parent lives).
+  void CrushEff(const std::string& typeName, std::function<void()> func);
 
   Node* node_() const { return node(); }
 

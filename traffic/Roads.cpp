@@ -56,6 +56,35 @@ void Roads::InitRoad(int W, int H) {
     mRoads.emplace_back(false, -d + 1.5f, z, 0, "");
   }
   std::reverse(mRoads.begin(), mRoads.end());
+  PlacePictures(W, H, e, n);
+}
+
+void Roads::PlacePictures(int W, int H, int e, int n) {
+  const float c = H / 2.0f, d = W / 2.0f;
+  auto make = [this](NodeRef& ref, const char* key) -> Node* {
+    if (Node* live = ref.get()) return live;
+    auto tpl = Game::FindPreWithKey(key);
+    Node* node = tpl ? ModelCache::Instantiate(*tpl, this->node()) : nullptr;
+    ref = node;
+    return node;
+  };
+  // Straight pictures are stretched along their local z; a heading below 0 keeps the model's own.
+  auto place = [&](NodeRef& ref, const char* key, float heading, Vec3 pos, float length) {
+    Node* p = make(ref, key);
+    if (!p) return;
+    if (heading >= 0) p->SetLocalEulerAngles({0, heading, 0});
+    p->localPosition = pos;
+    p->localScale = {1, 1, length};
+  };
+  place(lStraightRoad, "road0", -1, {-d - 1.5f, 0, (n + H) / 2.0f - c}, float(n + H));
+  place(lunCurve, "road1", 90, {-d - 1.5f, 0, -c - 1.5f}, 1);
+  place(unStraightRoad, "road0", 270, {0, 0, -c - 1.5f}, float(W));
+  place(runCurve, "road1", -1, {d + 1.5f, 0, -c - 1.5f}, 1);
+  place(rStraightRoad, "road0", 180, {d + 1.5f, 0, 0}, float(H));
+  place(rupCurve, "road1", 270, {d + 1.5f, 0, c + 1.5f}, 1);
+  place(upStraightRoad, "road0", 90, {(W - 3) / 2.0f - d + 3, 0, c + 1.5f}, float(W - 3));
+  place(lupCurve, "road2", 90, {-d + 1.5f, 0, c + 1.5f}, 1);
+  place(rupStraightRoad, "road0", 180, {-d + 1.5f, 0, c + (e + 17) / 2.0f + 3}, float(e + 17));
 }
 
 }  // namespace unpark

@@ -24,10 +24,16 @@ class Roads : public Component {
 
   std::vector<_Road> mRoads;
   CompRef<Tile> lGatePole, rGatePole;
+  NodeRef lStraightRoad, rStraightRoad, upStraightRoad, unStraightRoad, rupStraightRoad;
+  NodeRef lupCurve, rupCurve, lunCurve, runCurve;
 
   std::string TypeName() const override { return "Roads"; }
   // Rebuilds the ring for a lot of W columns and H rows.
   void InitRoad(int W, int H);
+
+ private:
+  // Made once per ring from the road models and placed again at every build.
+  void PlacePictures(int W, int H, int e, int n);
 };
 
 }  // namespace unpark
