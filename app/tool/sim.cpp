@@ -275,7 +275,9 @@ int RunSim(const std::vector<std::string>& args) {
     out["events"] = ev;
   }
   std::printf("%s\n", out.dump().c_str());
+  // Every node goes before the process's statics do.
   Engine::Get().SetBackend(nullptr);
+  Framework::ResetForTests();
   return 0;
 }
 
