@@ -109,6 +109,7 @@ class Game : public Behaviour {
 
   // --- traffic bridge (traffic/GameFrame.cpp) ---
   void _InitTraffic();
+  void _InitScenery();
   // The largest distance, in segments, of the cars' entered segments before the exit gate.
   int _MaxGateDistance() const;
   void PlayGiftBox(Car* car);

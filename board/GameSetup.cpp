@@ -279,13 +279,20 @@ void Game::InitGame() {
     if (!r.isShowBoxNovice && !self->mBoxs.empty()) r.isShowBoxNovice = true;
   }, board);
   if (rec.ordinarylv < 3 || !rec.canSignToday) GameBus::Send("show_boxnovice");
-  LocalEvent::On("skin_up", "Game::OnSkinUp", [self](int id) {
+  // One skin id or a list of them.
+  LocalEvent::On("skin_up", "Game::OnSkinUp", [self](EventArg arg) {
+    std::vector<int> ids;
+    if (auto* one = std::get_if<int>(&arg)) ids.push_back(*one);
+    else if (auto* many = std::get_if<std::vector<int>>(&arg)) ids = *many;
     LoadPre(nullptr);
     const GameRecord& r = GameRecord::Cur();
-    if (id <= 2000 && id == r.skincar)
-      for (Car* c : self->mCars) c->SkinUp();
-    if (id > 4000 && id <= 5000 && id == r.skinrole)
-      for (Tile* p : self->mRoles) p->SkinUp();
+    for (int id : ids) {
+      if (id <= 2000 && id == r.skincar)
+        for (Car* c : self->mCars) c->SkinUp();
+      if (id > 2000 && id <= 3000 && id == r.skinscenery) self->_InitScenery();
+      if (id > 4000 && id <= 5000 && id == r.skinrole)
+        for (Tile* p : self->mRoles) p->SkinUp();
+    }
   }, board);
   Log::Info("Game---StartLevel " + std::to_string(int(emlvt)) + " " + std::to_string(rec.lv + 1));
 }

@@ -20,7 +20,11 @@ void Game::_InitTraffic() {
   if (!rn) rn = Node::Create("roads", node());
   roads = rn->GetOrAddComponent<Roads>();
   roads->InitRoad(lvwidth, lvheight);
-  // The scenery round the lot is rebuilt with every level.
+  _InitScenery();
+}
+
+void Game::_InitScenery() {
+  // The scenery round the lot is rebuilt with every level and every scenery skin.
   if (Node* old = node()->FindChild("scenerys")) {
     old->Destroy();
     old->name = "";

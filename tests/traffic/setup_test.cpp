@@ -77,3 +77,68 @@ TEST_F(GameTest, TheSeasonalGiftCarReplacesExactlyOneCar1) {
 
 }  // namespace
 }  // namespace unpark::test
+
+namespace unpark::test {
+namespace {
+
+TEST_F(GameTest, ASkinChangeDressesTheCarsAgain) {
+  Build(6, 8, {Rec(1, 0), Rec(15, 12, 0, "{\"0\": 14}")});
+  Node* before = CarOf(0)->node()->Find("car/car");
+  LogCapture log;
+  LocalEvent::Send("skin_up", 1014);
+  LocalEvent::Send("skin_up", std::vector<int>{4001, 3001});
+  EXPECT_TRUE(log.errors.empty());
+  Frames(1);
+  Node* after = CarOf(0)->node()->Find("car/car");
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(Piece(1)->node()->FindChild("model"));
+  EXPECT_EQ(CarOf(0)->traTop.get(), after->FindChild("top"));
+}
+
+}  // namespace
+}  // namespace unpark::test
+
+namespace unpark::test {
+namespace {
+
+TEST_F(GameTest, TheCameraBacksOffForLargeLots) {
+  struct Case {
+    int W, H;
+    float fov;
+  } cases[] = {{20, 20, 26}, {27, 15, 30}, {6, 8, 26}};
+  for (const auto& c : cases) {
+    Build(c.W, c.H, {Rec(1, 0)});
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    EXPECT_EQ(cam->fieldOfView, c.fov) << c.W << "x" << c.H;
+    // Both far corners of the lot are on screen.
+    for (Vec3 corner : {Vec3{c.W / 2.0f, 0, c.H / 2.0f}, Vec3{-c.W / 2.0f, 0, -c.H / 2.0f}}) {
+      Vec3 s = cam->WorldToScreenPoint(corner);
+      EXPECT_GT(s.z, 0);
+      EXPECT_GE(s.x, -1);
+      EXPECT_LE(s.x, Screen::width() + 1);
+    }
+    game->node()->Destroy();
+    Frames(1);
+  }
+  LocalEvent::Send("upcamera", 1);  // no live board: nothing happens
+}
+
+TEST_F(GameTest, EachOrdinaryCarLeavingARescueLevelAddsASecond) {
+  Build(6, 8, {Rec(2, 16), Rec(4, 0)}, 0, /*limitTime=*/60, "2_0");
+  Settle();
+  Flick(CarOf(0), {0, 40});
+  float before = game->remainTime;
+  ASSERT_TRUE(RunUntil([&] {
+    if (CarOf(0)->emms >= EmMStatus::OUT) return true;
+    before = game->remainTime;
+    return false;
+  }, 120));
+  // The frame that takes the car out counts down one frame and adds the bonus second.
+  EXPECT_NEAR(game->remainTime - before, 1 - backend.step, 1e-3f);
+  EXPECT_FALSE(game->bEnd);
+}
+
+}  // namespace
+}  // namespace unpark::test
