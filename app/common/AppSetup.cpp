@@ -1,5 +1,6 @@
 #include "app/common/AppSetup.h"
 
+#include "board/GameModel.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
@@ -18,7 +19,7 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
   }
   Log::OpenFile(dir + "/unpark.log");
   Paths::SetAssetsRoot(Paths::FindAssetsRoot(argv0));
-  (void)seed;  // the game's random generator takes it once it exists
+  if (seed) GameModel::Seed(static_cast<uint64_t>(*seed));
   Framework::Install();
   return true;
 }

@@ -1,0 +1,169 @@
+#pragma once
+// The level controller: the board of the running level, its pieces in one list per kind, the
+// limits and the end flags. One class; each subsystem defines its own members in its own file:
+// board/ the grid, set-up, swipe and outcome; traffic/ the per-frame update, cars, road and
+// hazards. board/ code never calls a traffic/ member except those defined in traffic/GameFrame.cpp,
+// which holds the class's key function and is therefore linked wherever a Game exists.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Car.h"
+#include "board/Tile.h"
+#include "board/Types.h"
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "tables/MapTile.h"
+
+namespace unpark {
+
+class Roads;
+struct ModelTemplate;
+
+// What the first effective ending of a level asked for, and when it was shown.
+struct GameResult {
+  bool win = false;
+  int loseType = -1;
+  int stars = 0;
+  float delay = 0;
+  int64_t calledAt = -1;  // frame of the ToResult call
+  int64_t shownAt = -1;   // frame the result was shown (-1 while pending)
+};
+
+class Game : public Behaviour {
+ public:
+  // The per-frame update comes first among the virtuals: it is the class's key function.
+  void Update(float dt) override;
+  void Start() override;
+  void OnDestroy() override;
+  std::string TypeName() const override { return "Game"; }
+
+  // --- fields, in declaration order ---
+  EmLvType emlvt = EmLvType::ORDINARY;
+  int32_t maplv = 0;
+  int32_t lvwidth = 0, lvheight = 0;
+  bool bEnd = false, bDelayEnd = false, bBestOutCar = false;
+  std::vector<Tile*> mNulltiles;
+  std::vector<Car*> mCars;
+  std::vector<Tile*> mBarriers, mBoxs, mRoles, mCovers, mPillars;
+  NodeRef tralight;
+  Roads* roads = nullptr;
+  int32_t remainStep = -1;
+  float remainTime = 0;
+  NodeRef gameui;
+  int32_t cameratype = 0;
+  int32_t pressCarOid = -1;
+  Vec2 pressPosition{};
+
+  static float s_gcdr;
+  // Model key → loaded model; a key whose load failed maps to null. Never emptied.
+  static std::map<std::string, std::shared_ptr<const ModelTemplate>>& s_loadpre();
+
+  // --- grid arithmetic and lookups (board/GameGrid.cpp) ---
+  Vec3 GetTilePosWithTile(const Tile* tile) const;
+  Vec3 GetTilePosWithIdx(int32_t idx) const;
+  Vec2 GetTileXYWithGPos(Vec3 pos3, Vec2 sgrid) const;
+  S4Side GetMapTile4Side() const;
+  Tile* FindTileWithOid(int32_t oid) const;
+  Tile* FindTileWithTIdx(int32_t tIdx) const;
+  Car* FindCarWithOid(int32_t oid) const;
+  Tile* FindTileNullWithIdx(int32_t i) const;
+  Tile* FindTileNullWithXY(int32_t x, int32_t y) const;
+  // Empty when the footprint leaves the lot or covers an occupied cell.
+  std::vector<Tile*> FindAreaNullTiles(int32_t idx, Vec2 sgrid) const;
+  void RemoveTile(Tile* rtile);
+
+  // --- set-up (board/GameSetup.cpp) ---
+  static void LoadPre(const std::function<void()>& func);
+  static std::shared_ptr<const ModelTemplate> FindPreWithKey(const std::string& key);
+  // The model for a piece type, falling back to "tile_null" with an error line.
+  static std::shared_ptr<const ModelTemplate> FindPreWithTType(EmTType emtt);
+  void ClearGame();
+  void InitGame();
+  void UpCamera(int type);
+  Node* Tiles() const;
+  // A type's footprint at heading 0.
+  static Vec2 GetGridSize(EmTType e);
+  Node* Board() const { return node(); }
+  const MapTile* CurMap() const;
+
+  // --- swipe (board/GameSwipe.cpp) ---
+  bool OnPointerEvent(const PointerEvent& e);
+  void OnPointerMove();
+  static float angle_360(Vec2 from, Vec2 to);
+
+  // --- outcome and limits (board/GameOutcome.cpp) ---
+  void InitTop();
+  void ToResult(bool win, float delay, int loseType);
+  int StarsFor(int steps) const;
+  GameResult result;      // the first effective ending of the current level
+  // Each piece with the index of the map record it was made from, in the order they were made.
+  std::vector<std::pair<int, CompRef<Tile>>> mRecordPieces;
+  bool hasResult = false;
+  // Opens the results screen; tools and tests leave it empty.
+  static std::function<void(bool win, int stars, int loseType)>& s_showResult();
+
+  // --- traffic bridge (traffic/GameFrame.cpp) ---
+  void _InitTraffic();
+  void _InitScenery();
+  // The largest distance, in segments, of the cars' entered segments before the exit gate.
+  int _MaxGateDistance() const;
+  void PlayGiftBox(Car* car);
+
+  // --- cars (traffic/CarMotion.cpp) ---
+  void UpdateCar(float dt);
+  float _StepFor(Car* car, float dt);
+  void _UpdatePark(Car* car, float step);
+  void _UpdateBall(Car* car, float step);
+  void _ParkCollider(Car* car, Tile* tile);
+  void _ColliderEff(Car* sTile, Tile* tTile, const std::string& path, float posDiff);
+  void _ThrowFly(Car* car, Tile* box);
+  void _SweepCars();
+
+  // --- road (traffic/RoadMotion.cpp) ---
+  void _EnterRoadStep(Car* car);
+  bool _BeEnterRoad(Car* opcar) const;
+  float _getRoutelen(int sidx, int tidx) const;
+  bool _ProbeRoad(Car* car, int* k) const;
+  void _UpdateWait(Car* car);
+  void _UpdateOut(Car* car, float step);
+  void _GoCurve(Car* car, float grid, Vec2 goDir, Vec2 backDir, float h, Vec3 P);
+  void _ccArcBefore(Car* car, Vec2 ccpos, float ccradius, float turnAngle, bool clockwise);
+  void _ccArcRun(Car* car, float arcspeed);
+  void _UpdateRoad(Car* car, float step);
+  void UpdateGatePole();
+  void _AddMoveTime(Car* tile);
+  void _SetTrailing(Car* car);
+
+  // --- pedestrians, water jets, faces (traffic/Hazards.cpp) ---
+  void UpdateRole(float dt);
+  void UpdateCover();
+  void _RoleParkCollider(Car* car, Tile* tile);
+  void __ThrowFly(Car* flyCar, Tile* role);
+  void _ThrowFly(Car* flyCar, Tile* cover, bool fromCover);
+  void UpdateFace();
+
+ private:
+  void _MakePiece(int record, const TileData& td, EmTType e, float h, bool raisedBox);
+  void _ShowCars();
+  void _LotClearedWatch();
+  void _WinEffWatch();
+  void _ShowResult(bool win, int loseType);
+  void _StartSecondCountdown();
+  void _StartFrameCountdown();
+  void _StarBarWatch();
+  void _StarBarFinish();
+  int listenerId_ = 0;
+  int starTotal_ = 0;
+  int starLastCount_ = -1;
+  float starFill_ = 0;
+  bool starEarned_[3] = {false, false, false};
+  int appearLeft_ = 0;
+  int64_t build_ = 0;  // counts builds, so a callback of an older level can tell
+};
+
+}  // namespace unpark

@@ -1,0 +1,291 @@
+// Limits, countdowns, the challenge star bar, the stars and the single way a level ends.
+#include <cmath>
+#include <cstdio>
+
+#include "board/Game.h"
+#include "board/GameBus.h"
+#include "board/GameModel.h"
+#include "board/GameRecord.h"
+#include "board/TouchLocks.h"
+#include "engine/Clock.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Widgets.h"
+#include "framework/LocalEvent.h"
+#include "framework/UIBase.h"
+
+namespace unpark {
+
+namespace {
+
+Node* Top(const NodeRef& gameui, const char* path) {
+  Node* ui = gameui.get();
+  return ui ? ui->Find(std::string("top/") + path) : nullptr;
+}
+
+void SetText(Node* n, const std::string& text) {
+  if (n)
+    if (auto* t = n->GetComponent<UIText>()) t->text = text;
+}
+
+void SetFill(Node* n, float amount) {
+  if (n)
+    if (auto* f = n->GetComponent<UIFillImage>()) f->SetAmount(amount);
+}
+
+void Show(Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+
+// A short beat of a widget: to `peak`, hold, back to 1.
+void Pulse(Node* n, float peak, float hold = 0) {
+  if (!n) return;
+  Sequence seq;
+  seq.Append(Tween::Scale(n, peak, 0.1f));
+  if (hold > 0) seq.AppendInterval(hold);
+  seq.Append(Tween::Scale(n, 1.0f, 0.1f));
+}
+
+std::string TimeText(float remain) {
+  int s = static_cast<int>(remain);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
+  return buf;
+}
+
+}  // namespace
+
+void Game::InitTop() {
+  const MapTile* map = CurMap();
+  if (!map) return;
+  Node* board = node();
+  const GameRecord& rec = GameRecord::Cur();
+  static const char* kTitles[] = {"Level ", "Challenge Level ", "Rescue Level ", "Boss Level "};
+  int mode = static_cast<int>(rec.emlvt);
+  Node* levels = Top(gameui, "levels");
+  Show(levels, true);
+  if (Node* txt = Top(gameui, "levels/txt")) {
+    SetText(txt, std::string(kTitles[mode & 3]) + std::to_string(rec.lv + 1));
+    if (auto* t = txt->GetComponent<UIText>()) t->fontSize = mode == 0 ? 46.0f : 43.0f;
+  }
+
+  remainStep = map->limitStep > 0 ? map->limitStep : -1;
+  Node* steps = Top(gameui, "steps");
+  Game* self = this;
+  if (remainStep < 0) {
+    Show(steps, false);
+  } else {
+    Show(steps, true);
+    SetText(Top(gameui, "steps/txt"), std::to_string(remainStep) + " Moves");
+    LocalEvent::On("up_remain_step", "Game::OnUpRemainStep", [self](int v) {
+      self->remainStep = v;
+      SetText(Top(self->gameui, "steps/txt"), std::to_string(v) + " Moves");
+      Pulse(Top(self->gameui, "steps/txt"), 0.9f);
+    }, board);
+  }
+
+  UIBase::DelTime(board, "remainTime");
+  remainTime = float(map->limitTime);
+  LocalEvent::Off("start_remain_time", "Game::OnStartRemainTime", board);
+  if (map->limitTime <= 0) {
+    Show(Top(gameui, "times"), false);
+    Show(Top(gameui, "timebar"), false);
+  } else if (rec.emlvt == EmLvType::BIGCAR) {
+    Show(Top(gameui, "times"), false);
+    Show(Top(gameui, "timebar"), true);
+    SetFill(Top(gameui, "timebar/bar1"), 1);
+    LocalEvent::Once("start_remain_time", "Game::OnStartRemainTime", [self] { self->_StartFrameCountdown(); }, board);
+  } else {
+    Show(Top(gameui, "times"), true);
+    Show(Top(gameui, "timebar"), false);
+    SetText(Top(gameui, "times/txt"), TimeText(remainTime));
+    LocalEvent::Once("start_remain_time", "Game::OnStartRemainTime", [self] { self->_StartSecondCountdown(); }, board);
+  }
+
+  Node* starbar = Top(gameui, "starbar");
+  starTotal_ = 0;
+  starLastCount_ = -1;
+  if (rec.emlvt != EmLvType::DIFFICULTY || remainStep < 0 || mCars.empty()) {
+    Show(starbar, false);
+    return;
+  }
+  if (starbar) starbar->localPosition.y = map->limitTime > 0 ? -238.0f : -165.0f;
+  Show(starbar, true);
+  for (const char* s : {"starbar/star0/yes", "starbar/star1/yes", "starbar/star2/yes"}) Show(Top(gameui, s), false);
+  starEarned_[0] = starEarned_[1] = starEarned_[2] = false;
+  starFill_ = 0;
+  SetFill(Top(gameui, "starbar/bar1"), 0);
+  starTotal_ = static_cast<int>(mCars.size());
+  UIBase::AddTime([self] { self->_StarBarWatch(); }, 0, board, "starbarTime");
+  LocalEvent::On("star_bar_eff", "Game::OnStarBarEff", [self] { self->_StarBarFinish(); }, starbar ? starbar : board);
+}
+
+void Game::_StartSecondCountdown() {
+  Game* self = this;
+  UIBase::AddTime([self] {
+    self->remainTime = std::max(0.0f, self->remainTime - 1);
+    if (self->remainTime == 0) self->ToResult(false, 0.5f, 2);
+    SetText(Top(self->gameui, "times/txt"), TimeText(self->remainTime));
+  }, 1.0f, node(), "remainTime");
+}
+
+void Game::_StartFrameCountdown() {
+  Game* self = this;
+  const MapTile* map = CurMap();
+  float limit = map ? float(map->limitTime) : 1;
+  UIBase::AddTime([self, limit] {
+    self->remainTime = std::max(self->remainTime - Time::deltaTime(), 0.0f);
+    float fill = limit > 0 ? self->remainTime / limit : 0;
+    SetFill(Top(self->gameui, "timebar/bar1"), fill);
+    for (Car* c : std::vector<Car*>(self->mCars)) {
+      if (c->emtt != EmTType::CAR3) continue;
+      if (c->emms == EmMStatus::NULL_ || c->emms == EmMStatus::PARK) {
+        if (!c->tlBar)
+          if (Node* t = c->tarCar.get())
+            if (Node* npc = t->FindChild("npc")) npc->SetActive(false);
+        c->AddTimeLoop();
+      } else if (c->emms == EmMStatus::ROAD) {
+        self->ToResult(true, 1 + 2 * GameModel::RandomFloat(0, 1), -1);
+      } else if (c->emms == EmMStatus::OUT) {
+        c->DelTimeLoop();
+      }
+      if (Node* bar = c->tlBar.get()) SetFill(bar, fill);
+    }
+    if (self->remainTime == 0) self->ToResult(false, 0.5f, 2);
+  }, 0, node(), "remainTime");
+}
+
+void Game::_StarBarWatch() {
+  int count = 0;
+  for (Car* c : mCars)
+    if (static_cast<int>(c->emms) < static_cast<int>(EmMStatus::OUT)) ++count;
+  if (count == starLastCount_) return;
+  starLastCount_ = count;
+  float from = starFill_;
+  float to = starTotal_ > 0 ? float(starTotal_ - count) / float(starTotal_) * 0.666666f : 0;
+  Game* self = this;
+  int total = starTotal_;
+  UIBase::DelTime(node(), "starbar_pr");
+  UIBase::AddTimePr([self, from, to, count, total](float t) {
+    self->starFill_ = from + (to - from) * t;
+    SetFill(Top(self->gameui, "starbar/bar1"), self->starFill_);
+    if (t < 1) return;
+    int star = count == 0 ? 1 : (count * 2 <= total ? 0 : -1);
+    if (star >= 0 && !self->starEarned_[star]) {
+      self->starEarned_[star] = true;
+      Node* yes = Top(self->gameui, star == 0 ? "starbar/star0/yes" : "starbar/star1/yes");
+      Show(yes, true);
+      Pulse(yes, 1.1f, 0.3f);
+    }
+  }, 0.1f, node(), "starbar_pr");
+}
+
+void Game::_StarBarFinish() {
+  const MapTile* map = CurMap();
+  int star3 = map ? map->starStep3 : 0;
+  float p3 = star3 > 0 ? std::min(float(remainStep) / float(star3), 1.0f) : 1.0f;
+  Game* self = this;
+  int64_t build = build_;
+  int steps = remainStep;
+  UIBase::AddTimePr([self, p3, steps, star3, build](float t) {
+    if (self->build_ != build) return;
+    SetText(Top(self->gameui, "steps/txt"), std::to_string(int(std::nearbyint(steps * (1 - t)))) + " Moves");
+    self->starFill_ = 0.666666f + 0.33333f * p3 * t;
+    SetFill(Top(self->gameui, "starbar/bar1"), self->starFill_);
+    if (t < 1) return;
+    if (steps < star3) {
+      GameBus::Send("game_win_eff");
+      self->ToResult(true, 1.2f, -1);
+      return;
+    }
+    SetFill(Top(self->gameui, "starbar/bar1"), 1);
+    // The star trail flies to the third star, then the level is won.
+    UIBase::AddTime([self, build] {
+      if (self->build_ != build) return;
+      Show(Top(self->gameui, "starbar/star2/yes"), true);
+      Pulse(Top(self->gameui, "starbar/star2/yes"), 1.1f, 0.3f);
+      GameBus::Send("game_win_eff");
+      self->ToResult(true, 1.2f, -1);
+    }, 1.4f, self->node(), "star_trail", true, true);
+  }, 1.0f, node(), "remainstep_endtime");
+}
+
+int Game::StarsFor(int steps) const {
+  const MapTile* map = CurMap();
+  if (!map) return 1;
+  if (steps >= map->starStep3) return 3;
+  if (steps < map->starStep2) return 1;
+  return 2;
+}
+
+void Game::ToResult(bool win, float delay, int loseType) {
+  if (bEnd) return;
+  if (!hasResult) {
+    hasResult = true;
+    result = GameResult{win, loseType, 0, delay, Time::frameCount(), -1};
+  }
+  if (delay > 0) {
+    bDelayEnd = true;
+    Game* self = this;
+    int64_t build = build_;
+    UIBase::AddTime([self, build, win, loseType] {
+      // A level rebuilt meanwhile has no result pending.
+      if (self->build_ != build) return;
+      self->bDelayEnd = false;
+      self->_ShowResult(win, loseType);
+    }, delay, node(), "", true, true);
+  } else {
+    _ShowResult(win, loseType);
+  }
+  UIBase::DelTime(node(), "remainTime");
+  bEnd = true;
+}
+
+void Game::_ShowResult(bool win, int loseType) {
+  int stars = StarsFor(remainStep);
+  if (result.shownAt < 0) {
+    result.shownAt = Time::frameCount();
+    result.stars = stars;
+  }
+  TouchLocks::Unlock("out_car_success_lock");
+  if (auto& fn = s_showResult()) fn(win, stars, loseType);
+}
+
+void Game::_LotClearedWatch() {
+  bool cleared = true, gone = true;
+  for (Car* c : mCars) {
+    bool big = c->emtt == EmTType::CAR3;
+    EmMStatus s = c->emms;
+    if (big && (s == EmMStatus::WAIT || s == EmMStatus::OUT || s == EmMStatus::ROAD || s == EmMStatus::END)) break;
+    if (s == EmMStatus::NULL_ || s == EmMStatus::PARK || s == EmMStatus::BALL) {
+      cleared = false;
+      break;
+    }
+  }
+  for (Car* c : mCars) {
+    bool big = c->emtt == EmTType::CAR3;
+    EmMStatus s = c->emms;
+    if (big && (s == EmMStatus::OUT || s == EmMStatus::ROAD || s == EmMStatus::END)) {
+      cleared = true;
+      break;
+    }
+    if (static_cast<int>(s) <= static_cast<int>(EmMStatus::WAIT)) {
+      gone = false;
+      break;
+    }
+  }
+  if (bEnd || (cleared && !TouchLocks::IsLocked())) TouchLocks::Lock("out_car_success_lock");
+  if (bEnd || gone) UIBase::DelTime(node(), "out_car_success_time");
+}
+
+void Game::_WinEffWatch() {
+  if (mCars.empty()) return;
+  for (Car* c : mCars)
+    if (c->emms != EmMStatus::ROAD) return;
+  if (_MaxGateDistance() <= 9) {
+    UIBase::DelTime(node(), "remainTime");
+    UIBase::DelTime(node(), "game_win_eff_time");
+    GameBus::Send(GameRecord::Cur().emlvt == EmLvType::DIFFICULTY ? "star_bar_eff" : "game_win_eff");
+  }
+}
+
+}  // namespace unpark

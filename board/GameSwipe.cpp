@@ -1,0 +1,76 @@
+// The swipe: a press picks an idle car, the first fast pointer movement picks its way, and the
+// launch hands it to the motion and counts a move.
+#include <cmath>
+
+#include "board/Game.h"
+#include "board/GameBus.h"
+#include "board/TouchLocks.h"
+#include "engine/Camera.h"
+
+namespace unpark {
+
+bool Game::OnPointerEvent(const PointerEvent& e) {
+  if (TouchLocks::IsLocked()) return false;
+  if (e.type != PointerType::Down) {
+    if (e.type != PointerType::Move) pressCarOid = -1;
+    return false;
+  }
+  pressCarOid = -1;
+  if (bEnd) return false;
+  pressPosition = e.position;
+  Camera* cam = Camera::main();
+  Vec3 hit;
+  if (!cam || !cam->ScreenPointToPlane(e.position, &hit, 0)) return false;
+  for (auto it = mCars.rbegin(); it != mCars.rend(); ++it) {
+    Car* c = *it;
+    if (c->emms == EmMStatus::NULL_ && c->IsColliderPoint(hit.x, hit.z) && !c->bTouchLock) {
+      pressCarOid = c->oid;
+      return true;
+    }
+  }
+  return false;
+}
+
+float Game::angle_360(Vec2 from, Vec2 to) {
+  Vec2 d = from - to;
+  float len = d.Length();
+  if (len == 0) return 0;
+  float c = std::acos(std::max(-1.0f, std::min(1.0f, d.x / len))) * kRad2Deg;
+  float a = d.y < 0 ? std::fmod(-c + 180.0f, 360.0f) : std::fmod(c + 180.0f, 360.0f);
+  return a < 0 ? a + 360.0f : a;
+}
+
+void Game::OnPointerMove() {
+  Car* car = FindCarWithOid(pressCarOid);
+  if (!car || car->emms != EmMStatus::NULL_) return;
+  Vec2 p = Input::pointerPosition();
+  if (p == pressPosition) return;
+  Vec2 d = p - pressPosition;
+  if (d.x * d.x + d.y * d.y <= 16) {
+    pressPosition = p;
+    return;
+  }
+  float a = angle_360(pressPosition, p);
+  float heading = std::nearbyint(car->angle);
+  if (heading == 0 || heading == 180) {
+    car->moveAngle = (a >= 0 && a <= 180) ? 0.0f : 180.0f;
+  } else if (heading == 90 || heading == 270) {
+    car->moveAngle = ((a >= 0 && a <= 90) || (a >= 270 && a <= 360)) ? 90.0f : 270.0f;
+  } else {
+    pressPosition = p;
+    return;
+  }
+  car->emms = EmMStatus::PARK;
+  // Launch.
+  pressCarOid = -1;
+  if (remainStep > 0) remainStep = std::max(0, remainStep - 1);
+  if (remainStep >= 0) GameBus::Send("up_remain_step", remainStep);
+  if (remainTime > 0) GameBus::Send("start_remain_time");
+  GameBus::PlaySound("car_run", "car_run" + std::to_string(car->oid));
+  GameBus::Send("remove_finger", true);
+  car->oldPos = car->position();
+  for (Tile* p2 : mPillars) p2->PillarAnim();
+  pressPosition = p;
+}
+
+}  // namespace unpark

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# unpark-tool sim on small fixture levels: a free run wins, a barrier stops the car flush, the last
+# move spent on a bounce loses, a pedestrian in the way loses, and a run repeats byte for byte.
+set -euo pipefail
+BIN=$1
+SRC=$2
+TOOL="$BIN/unpark-tool"
+MAPS="$SRC/tests/board/data/sim_maps.json"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+echo '[{"frame": 60, "swipe": {"tile": 0, "dir": "up"}}]' >"$TMP/up.json"
+
+run() {  # key, extra args... -> JSON on stdout
+  local key=$1; shift
+  "$TOOL" sim "$MAPS" "$key" --script "$TMP/up.json" --seed 7 "$@"
+}
+
+check() {  # json, python expression over `r`, description
+  python3 -c 'import json,sys; r=json.loads(sys.argv[1]); sys.exit(0 if eval(sys.argv[2]) else 1)' "$1" "$2" ||
+    fail "$3: $1"
+}
+
+out=$(run 0_0 --until-end)
+check "$out" 'r["result"]["win"] and r["result"]["loseType"] == -1 and r["pieces"][0]["alive"] is False' \
+  "a car with a free path leaves and wins"
+
+out=$(run 0_1 --frames 300)
+check "$out" 'r["result"] is None and r["pieces"][0]["emms"] == 0 and r["pieces"][0]["pos"] == [-1.0, 0.5]' \
+  "a car flicked at a barrier ends idle, flush against it"
+
+out=$(run 0_2 --until-end)
+check "$out" 'r["result"]["win"] is False and r["result"]["loseType"] == 1 and r["remainStep"] == 0' \
+  "the last move spent on a bounce loses for moves"
+
+out=$(run 0_3 --until-end)
+check "$out" 'r["result"]["win"] is False and r["result"]["loseType"] == 0 and r["result"]["delay"] == 3.0' \
+  "a car flicked into a walking pedestrian loses by accident"
+
+a=$(run 0_3 --until-end --events)
+b=$(run 0_3 --until-end --events)
+[ "$a" = "$b" ] || fail "two runs of the same script and seed differ"
+
+# Long frames still take the corners: the free run wins at the engine's longest step too.
+out=$(run 0_0 --until-end --dt 0.05)
+check "$out" 'r["result"]["win"] and r["pieces"][0]["alive"] is False' "a free run wins with 0.05 s frames"
+
+expect_error() {  # description, command...
+  local what=$1; shift
+  if "$@" >"$TMP/out" 2>"$TMP/err"; then fail "$what: succeeded"; fi
+  [ ! -s "$TMP/out" ] || fail "$what: wrote to stdout"
+  [ "$(wc -l <"$TMP/err")" -eq 1 ] || fail "$what: expected one line on stderr, got: $(cat "$TMP/err")"
+}
+expect_error "a missing key" "$TOOL" sim "$MAPS" 0_99
+expect_error "a missing map file" "$TOOL" sim "$TMP/none.json" 0_0
+expect_error "no key" "$TOOL" sim "$MAPS"
+expect_error "a bad frame step" "$TOOL" sim "$MAPS" 0_0 --dt zero
+echo '[{"frame": 1, "swipe": {"tile": 0, "dir": "sideways"}}]' >"$TMP/bad.json"
+expect_error "a bad script" "$TOOL" sim "$MAPS" 0_0 --script "$TMP/bad.json"
+echo ok
