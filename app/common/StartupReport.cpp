@@ -1,6 +1,8 @@
 #include "app/common/StartupReport.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/common/AppSetup.h"
 #include "engine/Engine.h"
@@ -19,15 +21,18 @@ std::string Ms(double v) {
 
 }  // namespace
 
-std::optional<std::string> StartupReport::Run(std::string* error, int maxFrames) {
+std::optional<std::string> StartupReport::Run(std::string* error, int maxSeconds) {
   HeadlessBackend backend;
   Engine& engine = Engine::Get();
   Backend* previous = engine.backend();
   engine.SetBackend(&backend);
   AppSetup::StartGame();
   const StartupTimings& t = Login::LastRun();
-  for (int i = 0; i < maxFrames && !t.opened && t.failure.empty() && engine.Step(); ++i) {
-  }
+  // Headless frames take microseconds; the loads that go through a worker thread need it to be
+  // scheduled, so the bound is the wall clock, and each frame yields to it.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds);
+  while (!t.opened && t.failure.empty() && std::chrono::steady_clock::now() < deadline && engine.Step())
+    std::this_thread::yield();
   engine.SetBackend(previous);
 
   if (!t.failure.empty()) {
@@ -35,7 +40,7 @@ std::optional<std::string> StartupReport::Run(std::string* error, int maxFrames)
     return std::nullopt;
   }
   if (!t.opened) {
-    if (error) *error = "the game scene did not open within " + std::to_string(maxFrames) + " frames";
+    if (error) *error = "the game scene did not open within " + std::to_string(maxSeconds) + " s";
     return std::nullopt;
   }
   std::string loads;

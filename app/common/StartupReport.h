@@ -13,8 +13,8 @@ namespace unpark {
 class StartupReport {
  public:
   // The JSON, or nullopt and *error when start-up stopped or the game scene did not open within
-  // `maxFrames` headless frames of 1/60 s.
-  static std::optional<std::string> Run(std::string* error, int maxFrames = 3600);
+  // `maxSeconds` of wall time (headless frames of 1/60 s, run at full speed).
+  static std::optional<std::string> Run(std::string* error, int maxSeconds = 30);
 };
 
 }  // namespace unpark

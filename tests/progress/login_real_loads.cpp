@@ -1,5 +1,7 @@
 // Start-up with the real loads: the shipped assets, and copies with one file damaged.
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "BuildInfo.h"
 #include "engine/Log.h"
@@ -24,10 +26,21 @@ class LoginRealLoadsTest : public test::LoginTest {
     UITemplates::Clear();
     LoginTest::TearDown();
   }
-  // Runs until the game opens or start-up stops, at most `limit` frames.
+  // Runs until the game opens or start-up stops, at most `limit` frames. Headless frames take
+  // microseconds, so each one also leaves the worker of the tables and maps a moment to run.
   void RunStartUp(int limit = 300) {
     Start();
-    for (int i = 0; i < limit && !gameOpens && Login::LastRun().failure.empty(); ++i) Step();
+    Step();
+    for (int i = 1; i < limit && !gameOpens && Login::LastRun().failure.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      Step();
+    }
+  }
+  void StepGently(int n) {
+    for (int i = 0; i < n; ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+      Step();
+    }
   }
   std::string savedRoot;
 };
@@ -95,7 +108,7 @@ TEST_F(LoginRealLoadsTest, ADamagedPackagedFileStopsStartUpNamingIt) {
 
     LogCapture cap;
     RunStartUp();
-    for (int i = 0; i < 90; ++i) Step();  // past the bar's end
+    StepGently(90);  // past the bar's end
     EXPECT_EQ(gameOpens, 0);
     EXPECT_NE(NumText().find(c.named), std::string::npos) << NumText();
     EXPECT_NE(Login::LastRun().failure.find(c.named), std::string::npos) << Login::LastRun().failure;
@@ -128,7 +141,7 @@ TEST_F(LoginRealLoadsTest, TablesAndMapsTravelThroughAWorkerAndLoadInOrder) {
   Start();
   Step();
   ASSERT_EQ(order, (std::vector<std::string>{"tables asked", "maps asked"}));
-  for (int i = 0; i < 30 && order.size() < 4; ++i) Step();
+  for (int i = 0; i < 200 && order.size() < 4; ++i) StepGently(1);
   EXPECT_EQ(order, (std::vector<std::string>{"tables asked", "maps asked", "tables done", "maps done"}));
 }
 
