@@ -48,6 +48,9 @@ void AppSetup::Shutdown() {
   // A save requested in the last timer period would otherwise be lost on a normal exit.
   DataManager::FlushIfRunning();
   Dispatcher::Shutdown();
+  // The managers' nodes (and their timers) go now, while the registries they leave are still alive;
+  // left to static destruction at exit they would outlive them.
+  Scenes::ResetAll();
   Log::CloseFile();
 }
 
