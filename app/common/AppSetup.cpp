@@ -6,9 +6,18 @@
 #include "engine/Scene.h"
 #include "framework/Dispatcher.h"
 #include "framework/Framework.h"
+#include "features/NoviceManager.h"
 #include "progress/DataManager.h"
+#include "progress/Login.h"
+#include "services/StartupServices.h"
 
 namespace unpark {
+namespace {
+std::function<void(Scene&)>& GameSceneBuilder() {
+  static std::function<void(Scene&)> builder;
+  return builder;
+}
+}  // namespace
 
 bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir, std::optional<long long> seed,
                     std::string* error) {
@@ -24,16 +33,25 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
   return true;
 }
 
+void AppSetup::SetGameSceneBuilder(std::function<void(Scene&)> builder) { GameSceneBuilder() = std::move(builder); }
+
 void AppSetup::StartGame() {
-  Scenes::Register("game", [](Scene&) {});
-  Scenes::Load("game");
-  Log::Info("scene---game");
+  StartupServices::Install([] { NoviceManager::Ins()->Init(); });
+  Scenes::Register(Login::kScene, &Login::BuildScene);
+  Scenes::Register(Login::kGameScene, [](Scene& scene) {
+    if (GameSceneBuilder()) GameSceneBuilder()(scene);
+  });
+  Scenes::Load(Login::kScene);
+  Log::Info("scene---login");
 }
 
 void AppSetup::Shutdown() {
   // A save requested in the last timer period would otherwise be lost on a normal exit.
   DataManager::FlushIfRunning();
   Dispatcher::Shutdown();
+  // The managers' nodes (and their timers) go now, while the registries they leave are still alive;
+  // left to static destruction at exit they would outlive them.
+  Scenes::ResetAll();
   Log::CloseFile();
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 // What both front ends share: the data folder and log, the framework's frame hooks, the assets
 // root, the random seed, and the scenes of the game.
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace unpark {
 
+class Scene;
+
 class AppSetup {
  public:
   static bool Init(const char* argv0, const std::optional<std::string>& dataDir, std::optional<long long> seed,
                    std::string* error);
-  // Registers the scenes and opens the first one.
+  // Registers the scenes "login" and "game", hands start-up its services, and opens "login".
   static void StartGame();
+  // What the scene "game" is built with once start-up opens it (empty: an empty scene).
+  static void SetGameSceneBuilder(std::function<void(Scene&)> builder);
   // Writes what is pending and stops the workers.
   static void Shutdown();
 };

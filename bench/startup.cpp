@@ -1,0 +1,74 @@
+// Start-up's loads with the shipped content: each of the six alone, and all six together as the
+// start-up scene runs them (budget: all six within 100 ms). Frames are stepped until every done.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "BuildInfo.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Prefs.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/model/ModelCache.h"
+#include "engine/ui/UITemplates.h"
+#include "framework/Framework.h"
+#include "progress/StartupLoads.h"
+
+using namespace unpark;
+
+namespace {
+
+struct BenchWorld {
+  BenchWorld() {
+    Log::SetInfoToStderr(false);
+    Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
+    Paths::SetDataDir((std::filesystem::temp_directory_path() / "unpark_bench_startup").string());
+  }
+  HeadlessBackend backend;
+};
+
+// Runs the named loads from a fresh world and steps frames until all are done; false on a failure.
+bool RunLoads(BenchWorld& w, const std::vector<std::string>& names, std::string* problem) {
+  Framework::ResetForTests();
+  Engine::Get().SetBackend(&w.backend);
+  UITemplates::Clear();
+  ModelCache::Clear();
+  size_t done = 0;
+  bool failed = false;
+  for (const std::string& n : names)
+    StartupLoads::Default(n)([&] { ++done; },
+                             [&](const std::string& p) {
+                               failed = true;
+                               *problem = p;
+                             });
+  while (done < names.size() && !failed) {
+    Engine::Get().RunFrame(w.backend.step);
+    std::this_thread::yield();  // the tables and maps wait for a worker thread
+  }
+  return !failed;
+}
+
+void BM_AllStartupLoads(benchmark::State& state) {
+  BenchWorld w;
+  std::string problem;
+  for (auto _ : state)
+    if (!RunLoads(w, StartupLoads::Names(), &problem)) state.SkipWithError(problem.c_str());
+  Framework::ResetForTests();
+}
+BENCHMARK(BM_AllStartupLoads)->Unit(benchmark::kMillisecond);
+
+void BM_StartupLoad(benchmark::State& state) {
+  BenchWorld w;
+  const std::string& name = StartupLoads::Names()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(name);
+  std::string problem;
+  for (auto _ : state)
+    if (!RunLoads(w, {name}, &problem)) state.SkipWithError(problem.c_str());
+  Framework::ResetForTests();
+}
+BENCHMARK(BM_StartupLoad)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
