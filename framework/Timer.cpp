@@ -9,9 +9,10 @@ namespace unpark {
 int32_t Timer::s_timeid = 0;
 
 namespace {
+// Never destroyed: timers on nodes kept across scenes may be released after static destructors ran.
 std::vector<Timer*>& AllTimers() {
-  static std::vector<Timer*> all;
-  return all;
+  static auto* all = new std::vector<Timer*>();
+  return *all;
 }
 }  // namespace
 
