@@ -129,44 +129,167 @@ MapTile DrawLot(const Recipe& r, Rng& rng) {
   return m;
 }
 
+namespace {
+
+// The cells a lot's pieces take, pedestrian routes included.
+Grid Occupancy(const MapTile& m) {
+  Grid grid(m.width, m.height);
+  for (const TileData& t : m.tiles) {
+    Footprint f = MapChecks::FootprintAt(t.emtt, MapChecks::Heading(t.angle));
+    grid.Take(t.idx % m.width, t.idx / m.width, f.w, f.h);
+    int from = t.idx;
+    for (int32_t to : t.rs) {
+      int ca = from % m.width, ra = from / m.width, cb = to % m.width, rb = to / m.width;
+      grid.Take(std::min(ca, cb), std::min(ra, rb), std::abs(ca - cb) + 1, std::abs(ra - rb) + 1);
+      from = to;
+    }
+  }
+  return grid;
+}
+
+bool IsSmallCar(EmTType t) { return t == EmTType::CAR0 || t == EmTType::CAR1 || t == EmTType::CAR2 || t == EmTType::CAR4; }
+
+int Covered(const MapTile& m) {
+  int n = 0;
+  for (const TileData& t : m.tiles)
+    if (IsSmallCar(t.emtt)) n += BaseFootprint(t.emtt).w * BaseFootprint(t.emtt).h;
+  return n;
+}
+
+bool IsSmallBlock(EmTType t) {
+  return t == EmTType::BOX1 || t == EmTType::BOX2 || (t >= EmTType::BARRIER0 && t <= EmTType::BARRIER3) ||
+         t == EmTType::BARRIER6 || t == EmTType::BARRIER9 || t == EmTType::BARRIER14;
+}
+
+// How many boxes and small barriers a level of the recipe may end up with.
+int BlockRoom(const Recipe& r) {
+  int n = 0;
+  if (r.stage >= KindStart::kBarriers) n += 2 + r.stage / 40;
+  if (r.stage >= KindStart::kBoxes) n += 1 + r.stage / 50;
+  return std::min(n, 8);
+}
+
+EmTType BlockType(const Recipe& r, Rng& rng) {
+  static const EmTType kWalls[] = {EmTType::BARRIER0, EmTType::BARRIER1, EmTType::BARRIER2, EmTType::BARRIER3,
+                                   EmTType::BARRIER6, EmTType::BARRIER9, EmTType::BARRIER14};
+  if (r.stage >= KindStart::kBoxes && rng.Chance(50)) return rng.Chance(30) ? EmTType::BOX2 : EmTType::BOX1;
+  return kWalls[rng.Below(7)];
+}
+
+// One small change to the lot: add, take away, move or turn a car, or add or move a box or a
+// small barrier (once the curve has brought them in).
+MapTile Mutate(const MapTile& m, const Recipe& r, Rng& rng) {
+  MapTile next = m;
+  std::vector<size_t> small, blocks;
+  for (size_t k = 0; k < m.tiles.size(); ++k) {
+    if (IsSmallCar(m.tiles[k].emtt)) small.push_back(k);
+    if (IsSmallBlock(m.tiles[k].emtt)) blocks.push_back(k);
+  }
+  int kind = rng.Below(BlockRoom(r) > 0 ? 13 : 10);
+  if (kind >= 10) {
+    if (kind == 10 && static_cast<int>(blocks.size()) < BlockRoom(r)) {
+      Grid grid = Occupancy(next);
+      PlaceRandom(grid, r, rng, BlockType(r, rng), 0, false, next.tiles);
+    } else if (!blocks.empty()) {
+      size_t k = blocks[static_cast<size_t>(rng.Below(static_cast<int>(blocks.size())))];
+      TileData b = next.tiles[k];
+      next.tiles.erase(next.tiles.begin() + static_cast<long>(k));
+      if (kind == 12) return next;
+      Grid grid = Occupancy(next);
+      PlaceRandom(grid, r, rng, b.emtt, 0, false, next.tiles);
+    }
+    return next;
+  }
+  const bool full = Covered(m) * 100 >= (r.fillPercent + 10) * m.width * m.height;
+  if (small.empty() || (kind < 4 && !full)) {
+    Grid grid = Occupancy(next);
+    std::vector<TileData> added;
+    if (PlaceRandom(grid, r, rng, CarType(r, rng), kAngles[rng.Below(4)], false, added, rng.Between(1, 3)))
+      next.tiles.insert(next.tiles.begin() + static_cast<long>(small.size()), added.front());
+    return next;
+  }
+  size_t k = small[static_cast<size_t>(rng.Below(static_cast<int>(small.size())))];
+  TileData car = next.tiles[k];
+  next.tiles.erase(next.tiles.begin() + static_cast<long>(k));
+  if (kind == 4) return next;
+  Grid grid = Occupancy(next);
+  std::vector<TileData> placed;
+  if (kind < 7) {
+    PlaceRandom(grid, r, rng, car.emtt, kAngles[rng.Below(4)], false, placed, car.color);
+  } else {
+    car.angle = (car.angle + 90) % 360;
+    Footprint f = MapChecks::FootprintAt(car.emtt, MapChecks::Heading(car.angle));
+    if (grid.Free(car.idx % m.width, car.idx / m.width, f.w, f.h)) placed.push_back(car);
+  }
+  if (placed.empty()) return m;
+  next.tiles.insert(next.tiles.begin() + static_cast<long>(k), placed.front());
+  return next;
+}
+
+}  // namespace
+
 GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed) {
   Rng rng(seed, static_cast<int>(mode), lv);
   Recipe recipe = RecipeFor(mode, lv, rng);
-  solver::SolveOptions options{.maxStates = mode == EmLvType::BOSS ? 600'000u : 200'000u};
+  // Lots whose search runs long are not what players solve by eye: cap and drop them.
+  solver::SolveOptions options{.maxStates = mode == EmLvType::BOSS ? 150'000u : 40'000u};
+  auto usable = [&](const Grade& g) { return g.solvable && g.cars > 0 && (!recipe.bigCar || g.optimal >= 1); };
+  auto solve = [&](const MapTile& m) {
+    Grade g;
+    std::string error;
+    auto puzzle = solver::Puzzle::Build(m, &error);
+    if (!puzzle) return g;
+    g.cars = static_cast<int>(puzzle->cars.size());
+    solver::SolveResult res = solver::Solve(*puzzle, options);
+    g.solvable = res.solvable;
+    g.optimal = res.moves;
+    return g;
+  };
+
+  // A first solvable lot; lots that keep failing get sparser.
   GeneratedLevel best;
-  int bestScore = -1;
+  Grade grade;
   for (int n = 1;; ++n) {
-    // Lots that keep failing get sparser, so every level ends with a solvable one.
     if (n % 30 == 0) {
       recipe.fillPercent = std::max(15, recipe.fillPercent - 5);
       recipe.cars = std::max(2, recipe.cars - 1);
     }
-    MapTile m = DrawLot(recipe, rng);
-    Grade g = GradeMap(m, options);
-    bool usable = g.solvable && g.cars > 0 && (!recipe.bigCar || g.optimal >= 2);
-    if (usable) {
-      int score = Score(recipe, g);
-      if (bestScore < 0 || score < bestScore) {
-        bestScore = score;
-        best.map = std::move(m);
-        best.grade = std::move(g);
-        best.candidates = n;
-      }
+    best.map = DrawLot(recipe, rng);
+    grade = solve(best.map);
+    best.candidates = n;
+    if (usable(grade)) break;
+    if (n >= 400) {  // not seen in practice: a lot with one free car
+      best.map.tiles.assign(1, {recipe.bigCar ? EmTType::CAR3 : EmTType::CAR1, 0, 0, 1, {}});
+      grade = solve(best.map);
+      break;
     }
-    if (bestScore == 0 || (bestScore > 0 && n >= 40) || n >= 400) break;
   }
-  if (bestScore < 0) {
-    // Nothing solvable in 400 draws (not seen in practice): a lot with one free car.
-    best.map = MapTile{};
-    best.map.key = MapConfig::LevelKey(mode, lv);
-    best.map.emlvt = mode;
-    best.map.lv = lv;
-    best.map.width = recipe.width;
-    best.map.height = recipe.height;
-    best.map.bossToLv = recipe.bossToLv;
-    best.map.tiles.push_back({recipe.bigCar ? EmTType::CAR3 : EmTType::CAR1, 0, 0, 1, {}});
-    best.grade = GradeMap(best.map, options);
+
+  // Then small changes to the cars, kept while the optimum moves towards the recipe's band and
+  // the lot fills up to the recipe's share.
+  const int cells = recipe.width * recipe.height;
+  auto rank = [&](const MapTile& m, const Grade& g) {
+    int full = std::min(Covered(m), recipe.fillPercent * cells / 100);
+    return std::pair<int, int>{Score(recipe, g), -full};
+  };
+  auto current = rank(best.map, grade);
+  const int rounds = mode == EmLvType::BOSS ? 200 : mode == EmLvType::ORDINARY ? 80 + std::min(120, lv) : 160;
+  for (int i = 0; i < rounds; ++i) {
+    if (current.first == 0 && -current.second >= recipe.fillPercent * cells / 100) break;
+    MapTile next = Mutate(best.map, recipe, rng);
+    if (recipe.cars > 0 && static_cast<int>(next.tiles.size()) > static_cast<int>(best.map.tiles.size()) &&
+        grade.cars >= recipe.cars + 1)
+      continue;
+    Grade g = solve(next);
+    if (!usable(g)) continue;
+    auto r = rank(next, g);
+    if (r <= current) {
+      current = r;
+      best.map = std::move(next);
+      grade = g;
+    }
   }
+  best.grade = GradeMap(best.map, options);
   Limits l = LimitsFor(mode, lv, best.grade.optimal, best.grade.cars);
   best.map.limitStep = l.limitStep;
   best.map.starStep3 = l.starStep3;

@@ -4,8 +4,8 @@ namespace unpark::solver {
 
 Board::Board(const Puzzle& puzzle) : p_(&puzzle) { Reset(); }
 
-void Board::SetField(int shift, int bits, uint64_t value) {
-  uint64_t& w = shift < 64 ? key_.lo : key_.hi;
+void Board::SetField(StateKey& k, int shift, int bits, uint64_t value) {
+  uint64_t& w = shift < 64 ? k.lo : k.hi;
   int s = shift & 63;
   uint64_t mask = (bits >= 64 ? ~uint64_t{0} : ((uint64_t{1} << bits) - 1)) << s;
   w = (w & ~mask) | ((value << s) & mask);
@@ -53,20 +53,27 @@ void Board::Reset() {
 }
 
 void Board::Load(const StateKey& key) {
+  occ_ = {};
+  onLot_ = 0;
   for (size_t i = 0; i < p_->cars.size(); ++i) {
     const PuzzleCar& c = p_->cars[i];
     int v = static_cast<int>(Field(key, c.shift, c.bits));
-    Place(static_cast<int>(i), v == c.range ? -1 : v);
+    pos_[i] = v == c.range ? -1 : v;
+    if (v != c.range) {
+      occ_ |= c.body[static_cast<size_t>(v)];
+      ++onLot_;
+    }
   }
+  rescued_ = 0;
+  for (int r : p_->rescueCars) rescued_ += pos_[static_cast<size_t>(r)] < 0;
   uint64_t boxes = p_->boxCell.empty() ? 0 : Field(key, p_->boxShift, static_cast<int>(p_->boxCell.size()));
   if (boxes != boxes_) {
-    occ_.Clear(boxMask_);
     boxMask_ = {};
     for (size_t b = 0; b < p_->boxCell.size(); ++b)
       if ((boxes >> b) & 1) boxMask_.Set(p_->boxCell[b]);
-    occ_ |= boxMask_;
     boxes_ = boxes;
   }
+  occ_ |= boxMask_;
   phase_ = p_->phased ? static_cast<int>(Field(key, p_->phaseShift, 2)) : 0;
   key_ = key;
 }
@@ -136,6 +143,27 @@ void Board::Revert(const Undo& u) {
     phase_ = u.phase;
     SetField(p_->phaseShift, 2, static_cast<uint64_t>(phase_));
   }
+}
+
+bool Board::IsRescueCar(int car) const {
+  for (int r : p_->rescueCars)
+    if (r == car) return true;
+  return false;
+}
+
+StateKey Board::KeyAfter(int car, const FlickResult& r) const {
+  StateKey k = key_;
+  const PuzzleCar& c = p_->cars[static_cast<size_t>(car)];
+  SetField(k, c.shift, c.bits, static_cast<uint64_t>(r.kind == FlickKind::Leave ? c.range : r.to));
+  if (r.boxesHit) SetField(k, p_->boxShift, static_cast<int>(p_->boxCell.size()), boxes_ & ~r.boxesHit);
+  if (p_->phased) SetField(k, p_->phaseShift, 2, static_cast<uint64_t>((phase_ + 1) % 3));
+  return k;
+}
+
+int Board::BoundAfter(int car, const FlickResult& r) const {
+  const bool leaves = r.kind == FlickKind::Leave;
+  if (p_->rescueCars.empty()) return onLot_ - (leaves ? 1 : 0);
+  return rescued_ > 0 || (leaves && IsRescueCar(car)) ? 0 : 1;
 }
 
 bool Board::Won() const { return p_->rescueCars.empty() ? onLot_ == 0 : rescued_ > 0; }

@@ -41,6 +41,10 @@ class Board {
     int phase;
   };
   Undo Apply(int car, const FlickResult& r);
+  // The key, bound and win the flick would give, without applying it.
+  StateKey KeyAfter(int car, const FlickResult& r) const;
+  int BoundAfter(int car, const FlickResult& r) const;
+  bool WonAfter(int car, const FlickResult& r) const { return BoundAfter(car, r) == 0; }
   void Revert(const Undo& u);
 
   // Position of a car along its axis; -1 once it has left.
@@ -53,7 +57,9 @@ class Board {
   int Bound() const;
 
  private:
-  void SetField(int shift, int bits, uint64_t value);
+  static void SetField(StateKey& k, int shift, int bits, uint64_t value);
+  void SetField(int shift, int bits, uint64_t value) { SetField(key_, shift, bits, value); }
+  bool IsRescueCar(int car) const;
   uint64_t Field(const StateKey& k, int shift, int bits) const;
   void Place(int car, int to);  // to = -1: the car leaves
 

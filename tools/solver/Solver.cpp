@@ -14,27 +14,28 @@ uint64_t Mix(const StateKey& k) {
   return x ^ (x >> 32);
 }
 
-// Every stored state, by number, and a hash table from key to number.
+// Every stored state, by number, and a hash table from key to number. The slots hold the keys
+// themselves, so a probe touches one cache line.
 class StateTable {
  public:
-  StateTable() { slots_.assign(size_t{1} << 16, kEmpty); }
+  StateTable() { slots_.assign(size_t{1} << 16, Slot{}); }
 
   // The state's number, and whether it was new.
   std::pair<uint32_t, bool> Insert(const StateKey& key, uint32_t parent, uint16_t move, uint8_t g) {
     if ((keys.size() + 1) * 2 > slots_.size()) Grow();
     size_t mask = slots_.size() - 1;
     for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
-      uint32_t s = slots_[i];
-      if (s == kEmpty) {
+      Slot& s = slots_[i];
+      if (s.id == kEmpty) {
         uint32_t id = static_cast<uint32_t>(keys.size());
-        slots_[i] = id;
+        s = {key, id};
         keys.push_back(key);
         parents.push_back(parent);
         moves.push_back(move);
         depth.push_back(g);
         return {id, true};
       }
-      if (keys[s] == key) return {s, false};
+      if (s.key == key) return {s.id, false};
     }
   }
 
@@ -45,17 +46,22 @@ class StateTable {
 
  private:
   static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  struct Slot {
+    StateKey key;
+    uint32_t id = kEmpty;
+  };
   void Grow() {
-    std::vector<uint32_t> bigger(slots_.size() * 2, kEmpty);
+    std::vector<Slot> bigger(slots_.size() * 2, Slot{});
     size_t mask = bigger.size() - 1;
-    for (uint32_t id = 0; id < keys.size(); ++id) {
-      size_t i = Mix(keys[id]) & mask;
-      while (bigger[i] != kEmpty) i = (i + 1) & mask;
-      bigger[i] = id;
+    for (const Slot& s : slots_) {
+      if (s.id == kEmpty) continue;
+      size_t i = Mix(s.key) & mask;
+      while (bigger[i].id != kEmpty) i = (i + 1) & mask;
+      bigger[i] = s;
     }
     slots_.swap(bigger);
   }
-  std::vector<uint32_t> slots_;
+  std::vector<Slot> slots_;
 };
 
 bool Hopeless(const Puzzle& p) {
@@ -125,12 +131,13 @@ SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
         for (int dir = kLow; dir <= kHigh; ++dir) {
           FlickResult r = board.Try(car, dir);
           if (r.kind == FlickKind::Illegal) continue;
-          Board::Undo u = board.Apply(car, r);
-          auto [next, fresh] = table.Insert(board.Key(), id, static_cast<uint16_t>(car * 2 + dir),
+          // A flick that moves nothing, knocks off nothing and turns no posts changes nothing.
+          if (r.kind == FlickKind::Stop && r.to == board.Pos(car) && !r.boxesHit && !puzzle.phased) continue;
+          auto [next, fresh] = table.Insert(board.KeyAfter(car, r), id, static_cast<uint16_t>(car * 2 + dir),
                                             static_cast<uint8_t>(g + 1));
-          int nf = g + 1 + board.Bound();
-          bool won = board.Won();
-          board.Revert(u);
+          const int bound = board.BoundAfter(car, r);
+          const int nf = g + 1 + bound;
+          const bool won = bound == 0;
           if (!fresh) {
             if (table.depth[next] <= g + 1) continue;
             table.depth[next] = static_cast<uint8_t>(g + 1);

@@ -3,7 +3,7 @@
 // A* over packed state keys with the admissible bound "one flick per car that must still leave";
 // flicks that only slide a car cost one like any other. States live in flat arrays, found again
 // through an open-addressing hash table, and each one is expanded by loading its key into a Board
-// and trying every flick in place.
+// and working out every flick's key from it, with nothing to undo.
 #include <cstdint>
 #include <vector>
 
