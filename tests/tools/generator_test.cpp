@@ -57,7 +57,7 @@ TEST(Generator, EveryLevelIsSolvableWithinItsLimits) {
         case EmLvType::BIGCAR:
           EXPECT_TRUE(Has(m, EmTType::CAR3));
           EXPECT_GT(m.limitTime, 0);
-          EXPECT_GE(g.optimal, 1);
+          EXPECT_GE(g.optimal, 2);  // the big car is never free at the start
           // The last allowed flick must not leave idle cars behind with no moves left.
           EXPECT_GT(m.limitStep, g.optimal);
           break;

@@ -233,7 +233,7 @@ GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed) {
   Recipe recipe = RecipeFor(mode, lv, rng);
   // Lots whose search runs long are not what players solve by eye: cap and drop them.
   solver::SolveOptions options{.maxStates = mode == EmLvType::BOSS ? 150'000u : 40'000u};
-  auto usable = [&](const Grade& g) { return g.solvable && g.cars > 0 && (!recipe.bigCar || g.optimal >= 1); };
+  auto usable = [&](const Grade& g) { return g.solvable && g.cars > 0 && (!recipe.bigCar || g.optimal >= 2); };
   auto solve = [&](const MapTile& m) {
     Grade g;
     std::string error;
