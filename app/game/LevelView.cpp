@@ -1,12 +1,13 @@
 #include "app/game/LevelView.h"
 
 #include "app/game/DemoScene.h"
+#include "app/game/LevelScene.h"
 #include "engine/Log.h"
 
 namespace unpark {
 namespace {
 LevelView::Opener& TheOpener() {
-  static LevelView::Opener o;
+  static LevelView::Opener o = &LevelScene::Open;
   return o;
 }
 }  // namespace
@@ -20,7 +21,7 @@ void LevelView::Show(const std::string& key, int cameraType) {
     DemoScene::Build(o);
     return;
   }
-  std::string why = "no level simulation in this build";
+  std::string why = "no level opener";
   if (TheOpener() && TheOpener()(key, cameraType, &why)) return;
   Log::Info("level " + key + ": " + why + "; showing the demo lot");
   o.cameraType = cameraType;

@@ -9,7 +9,9 @@
 
 #include "app/common/AppSetup.h"
 #include "app/game/FrameScript.h"
+#include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
+#include "board/Game.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -66,6 +68,18 @@ bool ProbePoint(Node* n, Vec3* point, Color* color) {
   return best > -1e30f;
 }
 
+// "car#N" is the level's N-th car (their models share one name); anything else is a node name.
+Node* FindProbe(const std::string& name) {
+  if (name.rfind("car#", 0) == 0) {
+    Game* g = LevelScene::Current();
+    char* end = nullptr;
+    long i = std::strtol(name.c_str() + 4, &end, 10);
+    if (!g || end == name.c_str() + 4 || *end || i < 0 || size_t(i) >= g->mCars.size()) return nullptr;
+    return g->mCars[size_t(i)]->node();
+  }
+  return Scenes::FindActiveByName(name);
+}
+
 int To255(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 }  // namespace
@@ -95,7 +109,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
   std::string probes;
   Camera* cam = Camera::main();
   for (const std::string& name : o.probeNodes) {
-    Node* n = Scenes::FindActiveByName(name);
+    Node* n = FindProbe(name);
     Vec3 p;
     Color c;
     if (!n || !cam || !ProbePoint(n, &p, &c)) {

@@ -15,7 +15,11 @@
 #include "app/game/LevelView.h"
 #include "app/game/RenderRun.h"
 #include "engine/Camera.h"
+#include "board/TouchLocks.h"
+#include "engine/AudioDevice.h"
+#include "framework/UIBase.h"
 #ifdef UNPARK_HAS_WINDOW
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
 
@@ -39,7 +43,7 @@ void PrintHelp() {
       "  --camera 0|1       angled (0, default) or top-down (1) view\n"
       "  --size WxH         window or picture size in pixels (default 720x1280)\n"
       "  --screenshot FILE  render --frames N (default 30) off-screen, write the last as PNG, print JSON\n"
-      "  --probe-node A,B   with --screenshot: report the pixel at each named node's centre\n"
+      "  --probe-node A,B   with --screenshot: report the pixel at each node's centre (car#N: the level's N-th car)\n"
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
@@ -144,7 +148,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unpark: cannot open a window (%s); try --headless\n", err.c_str());
       return 1;
     }
+    // Esc closes what the window manager has open; with nothing to close and no animation or
+    // ad holding the input, it leaves the game.
+    sdl->onBack = [] {
+      UIBase* ui = UIBase::Ins();
+      if (ui->OnBack()) return true;
+      return ui->IsTouchLock() || TouchLocks::IsLocked();
+    };
     backend = std::move(sdl);
+    std::string audioErr;
+    if (auto audio = CreateSdlAudioDevice(&audioErr)) AudioDevice::Install(std::move(audio));
+    else Log::Info("unpark: no sound (" + audioErr + "); playing silently");
 #else
     std::fprintf(stderr, "unpark: built without a window; use --headless\n");
     return 1;
@@ -162,6 +176,7 @@ int main(int argc, char** argv) {
 
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
+  AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end
   Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
   return 0;
 }
