@@ -1,8 +1,6 @@
 #include "app/game/LevelView.h"
 
-#include "app/game/DemoScene.h"
 #include "app/game/LevelScene.h"
-#include "engine/Log.h"
 
 namespace unpark {
 namespace {
@@ -14,18 +12,12 @@ LevelView::Opener& TheOpener() {
 
 void LevelView::SetOpener(Opener opener) { TheOpener() = std::move(opener); }
 
-void LevelView::Show(const std::string& key, int cameraType) {
-  DemoSceneOptions o;
-  if (DemoScene::OptionsForKey(key, &o)) {
-    o.cameraType = cameraType;
-    DemoScene::Build(o);
-    return;
+bool LevelView::Show(const std::string& key, int cameraType, std::string* error) {
+  if (!TheOpener()) {
+    if (error) *error = "no level opener";
+    return false;
   }
-  std::string why = "no level opener";
-  if (TheOpener() && TheOpener()(key, cameraType, &why)) return;
-  Log::Info("level " + key + ": " + why + "; showing the demo lot");
-  o.cameraType = cameraType;
-  DemoScene::Build(o);
+  return TheOpener()(key, cameraType, error);
 }
 
 }  // namespace unpark

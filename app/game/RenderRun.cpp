@@ -29,7 +29,8 @@ struct Session {
   bool ok = false;
 };
 
-bool OpenSession(Session& s, const RenderRunOptions& o) {
+// 0 when open; otherwise the exit code: 1 no window, 2 no such level.
+int OpenSession(Session& s, const RenderRunOptions& o) {
   WindowOptions w;
   w.width = o.width;
   w.height = o.height;
@@ -38,12 +39,17 @@ bool OpenSession(Session& s, const RenderRunOptions& o) {
   std::string err;
   if (!s.backend.Open(w, &err)) {
     std::fprintf(stderr, "unpark: cannot open a window (%s)\n", err.c_str());
-    return false;
+    return 1;
   }
   Engine::Get().SetBackend(&s.backend);
   AppSetup::StartGame();
-  LevelView::Show(o.level, o.cameraType);
-  return true;
+  if (!LevelView::Show(o.level, o.cameraType, &err)) {
+    std::fprintf(stderr, "unpark: %s\n", err.c_str());
+    AppSetup::Shutdown();
+    Engine::Get().SetBackend(nullptr);
+    return 2;
+  }
+  return 0;
 }
 
 void CloseSession() {
@@ -92,7 +98,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
     return 2;
   }
   Session s;
-  if (!OpenSession(s, o)) return 1;
+  if (int rc = OpenSession(s, o)) return rc;
   Engine& engine = Engine::Get();
   long long frames = std::max(1LL, o.frames);
   for (long long f = 0; f < frames; ++f) {
@@ -140,7 +146,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
 
 int RenderRun::Bench(const RenderRunOptions& o) {
   Session s;
-  if (!OpenSession(s, o)) return 1;
+  if (int rc = OpenSession(s, o)) return rc;
   Engine& engine = Engine::Get();
   s.backend.SetMeasureRender(true);
   for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // warm caches, text, shaders

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "framework/Dispatcher.h"
+#include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
 #include "app/game/RenderRun.h"
 #include "engine/Camera.h"
@@ -39,7 +40,8 @@ void PrintHelp() {
       "  --step S           the headless frame step in seconds (default 1/60)\n"
       "  --data-dir DIR     keep saves and logs in DIR (default $XDG_DATA_HOME/unpark)\n"
       "  --seed S           seed the game's random draws\n"
-      "  --level KEY        open that level (\"<mode>_<number>\"; \"demo\", \"demo-big\": the demo lots)\n"
+      "  --level KEY        open that level (\"<mode>_<number>\", default 0_0)\n"
+      "  --maps FILE        read the level maps from FILE instead of the packaged ones\n"
       "  --camera 0|1       angled (0, default) or top-down (1) view\n"
       "  --size WxH         window or picture size in pixels (default 720x1280)\n"
       "  --screenshot FILE  render --frames N (default 30) off-screen, write the last as PNG, print JSON\n"
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
   auto dataDir = cl.Value("--data-dir");
   auto seed = cl.Int("--seed", &err);
   auto level = cl.Value("--level");
+  auto maps = cl.Value("--maps");
   auto camera = cl.Int("--camera", &err);
   auto size = cl.Value("--size");
   auto screenshot = cl.Value("--screenshot");
@@ -104,10 +107,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 1;
   }
+  if (maps && !LevelScene::LoadMaps(*maps, &err)) {
+    std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());
+    return 2;
+  }
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;
-    ro.level = level.value_or("demo");
+    ro.level = level.value_or("0_0");
     ro.cameraType = int(camera.value_or(0));
     ro.frames = frames.value_or(screenshot ? 30 : 300);
     ro.width = width;
@@ -167,8 +174,13 @@ int main(int argc, char** argv) {
   Engine& engine = Engine::Get();
   engine.SetBackend(backend.get());
   AppSetup::StartGame();
-  // Until the game's own scenes place a camera, a window shows the requested level or the demo lot.
-  if (!headless && !Camera::main()) LevelView::Show(level.value_or("demo"), int(camera.value_or(0)));
+  // Until the game's own scenes place a camera, a window shows the requested level.
+  if (!headless && !Camera::main() && !LevelView::Show(level.value_or("0_0"), int(camera.value_or(0)), &err)) {
+    std::fprintf(stderr, "unpark: %s\n", err.c_str());
+    AppSetup::Shutdown();
+    engine.SetBackend(nullptr);
+    return 2;
+  }
 
   long long limit = frames ? *frames : -1;
   long long ran = 0;
