@@ -39,21 +39,42 @@ MeshRenderer* AddMesh(Node* n, PrimitiveKind kind, Vec3 size, Color color, bool 
   return mr;
 }
 
-// Shadows reach as far as the camera sees the lot, whichever view the level placed.
-class LevelShadowReach final : public Behaviour {
+// Follows the level the board holds: shadows reach as far as the camera sees the lot, whichever
+// view the level placed, and a painted line marks the lot's edge.
+class LevelDressing final : public Behaviour {
  public:
   void Update(float) override {
-    Camera* cam = Camera::main();
-    if (!cam) return;
-    Vec3 p = cam->node()->position();
-    if (p == last_) return;
-    last_ = p;
-    RenderSettings::Get().shadowDistance = std::round(p.Length() * 1.6f * 100.0f) / 100.0f;
+    if (Camera* cam = Camera::main()) {
+      Vec3 p = cam->node()->position();
+      if (p != lastCam_) {
+        lastCam_ = p;
+        RenderSettings::Get().shadowDistance = std::round(p.Length() * 1.6f * 100.0f) / 100.0f;
+      }
+    }
+    Game* g = node()->GetComponent<Game>();
+    if (!g || (g->lvwidth == w_ && g->lvheight == h_)) return;
+    w_ = g->lvwidth;
+    h_ = g->lvheight;
+    Node* edge = node()->FindChild("lotedge");
+    if (!edge) {
+      edge = Node::Create("lotedge", node());
+      for (int i = 0; i < 4; ++i)
+        AddMesh(Node::Create("line", edge), PrimitiveKind::Quad, {1, 0, 1}, Hex(0xF2F2EA), false);
+    }
+    const float W = float(w_), H = float(h_), t = 0.1f;
+    const Vec3 pos[4] = {{0, 0, H / 2}, {0, 0, -H / 2}, {W / 2, 0, 0}, {-W / 2, 0, 0}};
+    const Vec3 size[4] = {{W + t, 0, t}, {W + t, 0, t}, {t, 0, H + t}, {t, 0, H + t}};
+    for (int i = 0; i < 4; ++i) {
+      Node* line = edge->child(i);
+      line->localPosition = pos[i] + Vec3{0, 0.006f, 0};
+      line->GetComponent<MeshRenderer>()->size = size[i];
+    }
   }
-  std::string TypeName() const override { return "LevelShadowReach"; }
+  std::string TypeName() const override { return "LevelDressing"; }
 
  private:
-  Vec3 last_{};
+  Vec3 lastCam_{};
+  int w_ = 0, h_ = 0;
 };
 
 // What the game scene holds besides the board's own children: light, camera, grass.
@@ -66,6 +87,7 @@ void BuildSurroundings(Node* board) {
   if (!camNode) camNode = Node::Create("Main Camera");
   Camera* cam = camNode->GetOrAddComponent<Camera>();
   cam->farClip = 1500;  // the far view of a big lot stands a few hundred units off
+  cam->fieldOfView = 26;  // the scene's lens: the angled view sets its own, the top-down one keeps it
   Camera::SetMain(cam);
 
   Node* grass = Node::Create("grass");
@@ -78,7 +100,7 @@ void BuildSurroundings(Node* board) {
   // Just below the road pictures, which lie on the ground and overlap the margin.
   asphalt->localPosition = {0, -0.065f, 0};
   AddMesh(asphalt, PrimitiveKind::Box, {10, 0.1f, 10}, Hex(0x9AA3B0), false);
-  board->AddComponent<LevelShadowReach>();
+  board->AddComponent<LevelDressing>();
   if (Game* g = board->GetComponent<Game>()) g->tralight = light;
 }
 
