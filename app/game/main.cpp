@@ -12,10 +12,15 @@
 #include "engine/Scene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "framework/Dispatcher.h"
+#include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
 #include "app/game/RenderRun.h"
 #include "engine/Camera.h"
+#include "board/TouchLocks.h"
+#include "engine/AudioDevice.h"
+#include "framework/UIBase.h"
 #ifdef UNPARK_HAS_WINDOW
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
 
@@ -35,11 +40,12 @@ void PrintHelp() {
       "  --step S           the headless frame step in seconds (default 1/60)\n"
       "  --data-dir DIR     keep saves and logs in DIR (default $XDG_DATA_HOME/unpark)\n"
       "  --seed S           seed the game's random draws\n"
-      "  --level KEY        open that level (\"<mode>_<number>\"; \"demo\", \"demo-big\": the demo lots)\n"
+      "  --level KEY        open that level (\"<mode>_<number>\", default 0_0)\n"
+      "  --maps FILE        read the level maps from FILE instead of the packaged ones\n"
       "  --camera 0|1       angled (0, default) or top-down (1) view\n"
       "  --size WxH         window or picture size in pixels (default 720x1280)\n"
       "  --screenshot FILE  render --frames N (default 30) off-screen, write the last as PNG, print JSON\n"
-      "  --probe-node A,B   with --screenshot: report the pixel at each named node's centre\n"
+      "  --probe-node A,B   with --screenshot: report the pixel at each node's centre (car#N: the level's N-th car)\n"
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
@@ -68,6 +74,7 @@ int main(int argc, char** argv) {
   auto dataDir = cl.Value("--data-dir");
   auto seed = cl.Int("--seed", &err);
   auto level = cl.Value("--level");
+  auto maps = cl.Value("--maps");
   auto camera = cl.Int("--camera", &err);
   auto size = cl.Value("--size");
   auto screenshot = cl.Value("--screenshot");
@@ -100,10 +107,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 1;
   }
+  if (maps && !LevelScene::LoadMaps(*maps, &err)) {
+    std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());
+    return 2;
+  }
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;
-    ro.level = level.value_or("demo");
+    ro.level = level.value_or("0_0");
     ro.cameraType = int(camera.value_or(0));
     ro.frames = frames.value_or(screenshot ? 30 : 300);
     ro.width = width;
@@ -144,7 +155,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unpark: cannot open a window (%s); try --headless\n", err.c_str());
       return 1;
     }
+    // Esc closes what the window manager has open; with nothing to close and no animation or
+    // ad holding the input, it leaves the game.
+    sdl->onBack = [] {
+      UIBase* ui = UIBase::Ins();
+      if (ui->OnBack()) return true;
+      return ui->IsTouchLock() || TouchLocks::IsLocked();
+    };
     backend = std::move(sdl);
+    std::string audioErr;
+    if (auto audio = CreateSdlAudioDevice(&audioErr)) AudioDevice::Install(std::move(audio));
+    else Log::Info("unpark: no sound (" + audioErr + "); playing silently");
 #else
     std::fprintf(stderr, "unpark: built without a window; use --headless\n");
     return 1;
@@ -153,8 +174,13 @@ int main(int argc, char** argv) {
   Engine& engine = Engine::Get();
   engine.SetBackend(backend.get());
   AppSetup::StartGame();
-  // Until the game's own scenes place a camera, a window shows the requested level or the demo lot.
-  if (!headless && !Camera::main()) LevelView::Show(level.value_or("demo"), int(camera.value_or(0)));
+  // Until the game's own scenes place a camera, a window shows the requested level.
+  if (!headless && !Camera::main() && !LevelView::Show(level.value_or("0_0"), int(camera.value_or(0)), &err)) {
+    std::fprintf(stderr, "unpark: %s\n", err.c_str());
+    AppSetup::Shutdown();
+    engine.SetBackend(nullptr);
+    return 2;
+  }
 
   long long limit = frames ? *frames : -1;
   long long ran = 0;
@@ -162,6 +188,7 @@ int main(int argc, char** argv) {
 
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
+  AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end
   Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
   return 0;
 }
