@@ -82,7 +82,9 @@ void AppWiring::InstallRecordHooks() {
   AudioSettings::Get().musicOn = [] { return PlayerSettings::Get(PlayerSettings::Key::Music); };
   UISound::SetPlayer([](const std::string& name) { UIBase::PlaySound(name); });
   AtlasSprites::Install();
+}
 
+void AppWiring::InstallBoardSync() {
   // The board's view follows every change of the record, and hands back what the board changes.
   GameRecord::Cur().onChanged = [] {
     U().isShowBoxNovice = GameRecord::Cur().isShowBoxNovice;

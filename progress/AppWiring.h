@@ -9,6 +9,8 @@ class AppWiring {
  public:
   // Idempotent; call after the framework is installed and before the start-up scene opens.
   static void InstallRecordHooks();
+  // The board's view follows the record (not in a run that opens a level outside the progress).
+  static void InstallBoardSync();
   static void InstallStartupLoads();
   // Copies the record's fields the board reads into its view (GameRecord).
   static void SyncBoardRecord();

@@ -36,8 +36,14 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
 
 void AppSetup::SetGameSceneBuilder(std::function<void(Scene&)> builder) { GameSceneBuilder() = std::move(builder); }
 
+void AppSetup::StartDirect() {
+  AppWiring::InstallRecordHooks();
+  Log::Info("scene---direct");
+}
+
 void AppSetup::StartGame() {
   AppWiring::InstallRecordHooks();
+  AppWiring::InstallBoardSync();
   AppWiring::InstallStartupLoads();
   StartupServices::Install([] { NoviceManager::Ins()->Init(); });
   Scenes::Register(Login::kScene, &Login::BuildScene);

@@ -42,7 +42,7 @@ int OpenSession(Session& s, const RenderRunOptions& o) {
     return 1;
   }
   Engine::Get().SetBackend(&s.backend);
-  AppSetup::StartGame();
+  AppSetup::StartDirect();
   if (!LevelView::Show(o.level, o.cameraType, &err)) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     AppSetup::Shutdown();

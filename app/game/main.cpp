@@ -16,6 +16,8 @@
 #include "app/game/LevelView.h"
 #include "app/game/RenderRun.h"
 #include "engine/Camera.h"
+#include "engine/Scene.h"
+#include "tables/MapConfig.h"
 #include "board/TouchLocks.h"
 #include "engine/AudioDevice.h"
 #include "framework/UIBase.h"
@@ -173,13 +175,24 @@ int main(int argc, char** argv) {
   }
   Engine& engine = Engine::Get();
   engine.SetBackend(backend.get());
-  AppSetup::StartGame();
-  // Until the game's own scenes place a camera, a window shows the requested level.
-  if (!headless && !Camera::main() && !LevelView::Show(level.value_or("0_0"), int(camera.value_or(0)), &err)) {
-    std::fprintf(stderr, "unpark: %s\n", err.c_str());
-    AppSetup::Shutdown();
-    engine.SetBackend(nullptr);
-    return 2;
+  if (level) {
+    // A level named on the command line opens at once, outside the saved progress.
+    AppSetup::StartDirect();
+    if (!LevelView::Show(*level, int(camera.value_or(0)), &err)) {
+      std::fprintf(stderr, "unpark: %s\n", err.c_str());
+      AppSetup::Shutdown();
+      engine.SetBackend(nullptr);
+      return 2;
+    }
+  } else {
+    // Until the in-level screen owns the game scene, it shows the record's current level.
+    AppSetup::SetGameSceneBuilder([cam = int(camera.value_or(0))](Scene&) {
+      std::string why, key = "0_0";
+      if (const MapTile* m = MapConfig::Ins().GetCurMapTile())
+        key = std::to_string(int(m->emlvt)) + "_" + std::to_string(m->lv);
+      if (!LevelView::Show(key, cam, &why)) Log::Error("unpark: " + why);
+    });
+    AppSetup::StartGame();
   }
 
   long long limit = frames ? *frames : -1;

@@ -19,6 +19,7 @@ class AppWiringTest : public WorldTest {
     UserData::user = std::make_unique<UserData>();
     GameRecord::Cur() = GameRecord{};
     AppWiring::InstallRecordHooks();
+    AppWiring::InstallBoardSync();
   }
   void TearDown() override {
     Wallet::ResetForTests();
