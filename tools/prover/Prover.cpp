@@ -48,9 +48,10 @@ std::optional<LiveMap> ReadLive(const SimRunner& run, const MapTile& map, std::s
   live.map = map;
   live.map.tiles.clear();
   const int W = map.width, H = map.height;
+  std::vector<bool> taken(map.tiles.size(), false);
   for (auto& [record, ref] : g.mRecordPieces) {
     Tile* t = ref.get();
-    if (!t) continue;
+    if (!t || taken[static_cast<size_t>(record)]) continue;  // a double box is two pieces of one record
     TileData td = map.tiles[static_cast<size_t>(record)];
     if (t->IsCar() || t->emtt == EmTType::BOX1 || t->emtt == EmTType::BOX2) {
       if (t->IsCar() && t->emms != EmMStatus::NULL_) continue;  // on its way out
@@ -59,7 +60,12 @@ std::optional<LiveMap> ReadLive(const SimRunner& run, const MapTile& map, std::s
       if (box) {
         Rigidbody* rb = t->node()->GetComponent<Rigidbody>();
         bool knocked = rb && !rb->isKinematic();
-        if (knocked && (!t->node()->activeSelf() || std::abs(p.x) >= W / 2.0f || std::abs(p.z) >= H / 2.0f)) continue;
+        if (knocked) {
+          if (!t->node()->activeSelf() || std::abs(p.x) >= W / 2.0f + 0.5f || std::abs(p.z) >= H / 2.0f + 0.5f) continue;
+          // Off its cells it stops cars at places the grid cannot hold.
+          if (why) *why = "a box of record " + std::to_string(record) + " landed back on the lot";
+          return std::nullopt;
+        }
       }
       Vec2 cr = g.GetTileXYWithGPos(p, t->GetGridSize());
       Vec3 back = g.GetTilePosWithIdx(int(cr.x) + int(cr.y) * W);
@@ -78,6 +84,7 @@ std::optional<LiveMap> ReadLive(const SimRunner& run, const MapTile& map, std::s
       td.idx = int(cr.x) + int(cr.y) * W;
     }
     if (t->emtt == EmTType::PILLAR) live.phase = std::max(0, t->_pillaranimcount);
+    taken[static_cast<size_t>(record)] = true;
     live.map.tiles.push_back(td);
     live.records.push_back(record);
   }
