@@ -44,7 +44,7 @@ maps = json.load(open(sys.argv[2]))
 assert [l["name"] for l in g] == list(maps)
 for l in g:
     assert list(l)[:9] == ["name", "cars", "optimal", "limitStep", "starStep3", "starStep2", "hintMoves", "proved", "solvable"], list(l)
-    assert l["solvable"] and l["proved"] is False, l
+    assert l["solvable"] and l["proved"] is True, l
     assert l["optimal"] <= l["limitStep"] and l["hintMoves"] >= l["optimal"], l
 PY
 

@@ -250,7 +250,7 @@ ProveResult Prove(const MapTile& map, const ProveOptions& options) {
   };
 
   // The build and the cars' appearance.
-  while (run.frames() < 600 && (!run.game() || run.game()->mRecordPieces.empty() || !run.TouchFree())) frame();
+  run.WaitReady();
   if (!run.game() || run.game()->mRecordPieces.empty()) return finish("the level did not build");
 
   std::vector<Step> plan;

@@ -65,6 +65,10 @@ void SimRunner::Frame() {
   Snapshot();
 }
 
+void SimRunner::WaitReady(int maxFrames) {
+  while (frames_ < maxFrames && (!game() || game()->mRecordPieces.empty() || !TouchFree())) Frame();
+}
+
 Tile* SimRunner::Piece(int record) const {
   if (Game* g = game_.get())
     for (auto& [r, ref] : g->mRecordPieces)

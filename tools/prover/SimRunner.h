@@ -26,6 +26,8 @@ class SimRunner {
   SimRunner& operator=(const SimRunner&) = delete;
 
   void Frame();
+  // Runs frames until the level is built and its cars have appeared (touch is free again).
+  void WaitReady(int maxFrames = 600);
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
