@@ -17,6 +17,9 @@
 //   "red", flick 2, 5, 8, ... "green", flick 3, 6, 9, ... "yellow". The posts stand raised on red
 //   (and before the first flick, frozen in red) and lie down on green and yellow (PostsRaised).
 //   A car never comes to rest on a post's cells, so no post can rise under a standing car.
+//   Known gap: in the simulation the posts move over the clip, so a car that reaches them within
+//   a few frames of its launch still meets them as the previous flick left them. The prover
+//   follows the real board, and the generator keeps only levels the prover wins.
 // - Pedestrians (ROLE0): a car that touches a walking pedestrian causes an accident; one that
 //   stands in a pedestrian's way only turns it back. The route is every cell of every straight leg
 //   between consecutive route points (the bounding box of a leg that is not straight), the start
