@@ -1,12 +1,17 @@
-// unpark-tool generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV]:
-// a map file of generated levels on stdout.
+// unpark-tool generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV]
+// [--into MAPFILE]: a map file of generated levels on stdout, every one proved by the proving
+// player. With --into, the levels of MAPFILE come too, the generated ones replacing those of the
+// same key, all in mode and level order.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/tool/ToolCommand.h"
 #include "app/tool/tables_json.h"
 #include "tables/CsvCell.h"
 #include "tools/generator/LevelGenerator.h"
+#include "engine/Paths.h"
 #include "tools/generator/MapFile.h"
+#include "tools/prover/Prover.h"
 
 namespace unpark {
 namespace {
@@ -20,7 +25,9 @@ std::optional<EmLvType> ModeNamed(const std::string& s) {
 }
 
 int RunGenerate(const std::vector<std::string>& args) {
-  const char* usage = "usage: unpark-tool generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV]";
+  const char* usage =
+      "usage: unpark-tool generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV] [--into MAPFILE]";
+  std::optional<std::string> into;
   std::optional<EmLvType> mode;
   std::optional<int32_t> count, first = 0;
   std::optional<uint64_t> seed;
@@ -41,21 +48,35 @@ int RunGenerate(const std::vector<std::string>& args) {
       auto s = CsvCell::ToInt(value);
       if (!s || *s < 0) return tooljson::Fail("--seed needs a whole number from 0 to 2147483647");
       seed = static_cast<uint64_t>(*s);
+    } else if (name == "--into") {
+      into = value;
     } else {
       return tooljson::Fail(usage);
     }
   }
   if (!mode || !count || !seed) return tooljson::Fail(usage);
   std::vector<MapTile> maps;
-  for (auto& level : generator::GenerateLevels(*mode, *first, *count, *seed)) maps.push_back(std::move(level.map));
+  if (into) {
+    std::string error;
+    auto store = generator::ReadMapFile(*into, &error);
+    if (!store) return tooljson::Fail(error);
+    for (const auto& [key, map] : *store)
+      if (map.emlvt != *mode || map.lv < *first || map.lv >= *first + *count) maps.push_back(map);
+  }
+  if (Paths::AssetsRoot().empty()) Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
+  auto proved = [](const MapTile& m) { return prover::Prove(m).proved; };
+  for (auto& level : generator::GenerateLevels(*mode, *first, *count, *seed, proved)) maps.push_back(std::move(level.map));
+  std::stable_sort(maps.begin(), maps.end(), [](const MapTile& a, const MapTile& b) {
+    return std::pair(static_cast<int>(a.emlvt), a.lv) < std::pair(static_cast<int>(b.emlvt), b.lv);
+  });
   std::string text = generator::WriteMapFile(maps);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }
 
 ToolCommand generateCommand("generate",
-                            "generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV]  "
-                            "random solvable levels as a map file",
+                            "generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV] [--into MAPFILE]  "
+                            "random levels, proved by replay, as a map file",
                             RunGenerate);
 
 }  // namespace

@@ -1,10 +1,12 @@
-// unpark-tool grade MAPFILE [--max-states N]: every level's optimum, limits, stars and greedy
-// plan length.
+// unpark-tool grade MAPFILE [--max-states N]: every level's optimum, limits, stars, greedy
+// plan length, and whether the proving player wins it through the simulation.
 #include "app/tool/ToolCommand.h"
 #include "app/tool/tables_json.h"
 #include "tables/CsvCell.h"
 #include "tools/generator/Grader.h"
+#include "engine/Paths.h"
 #include "tools/generator/MapFile.h"
+#include "tools/prover/Prover.h"
 
 namespace unpark {
 namespace {
@@ -27,6 +29,7 @@ int RunGrade(const std::vector<std::string>& args) {
   std::string error;
   auto store = generator::ReadMapFile(plain[0], &error);
   if (!store) return tooljson::Fail(error);
+  if (Paths::AssetsRoot().empty()) Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
   tooljson::Json levels = tooljson::Json::array();
   for (const auto& [name, map] : *store) {
     std::string why;
@@ -39,7 +42,7 @@ int RunGrade(const std::vector<std::string>& args) {
                      {"starStep3", map.starStep3},
                      {"starStep2", map.starStep2},
                      {"hintMoves", g.hintMoves},
-                     {"proved", false},
+                     {"proved", g.solvable && prover::Prove(map, {.maxStates = options.maxStates}).proved},
                      {"solvable", g.solvable},
                      {"kinds", g.kinds}};
     if (g.capped) j["capped"] = true;

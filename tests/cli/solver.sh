@@ -44,7 +44,7 @@ maps = json.load(open(sys.argv[2]))
 assert [l["name"] for l in g] == list(maps)
 for l in g:
     assert list(l)[:9] == ["name", "cars", "optimal", "limitStep", "starStep3", "starStep2", "hintMoves", "proved", "solvable"], list(l)
-    assert l["solvable"] and l["proved"] is False, l
+    assert l["solvable"] and l["proved"] is True, l
     assert l["optimal"] <= l["limitStep"] and l["hintMoves"] >= l["optimal"], l
 PY
 
@@ -74,7 +74,7 @@ expect_error "$MAPS: no level 9_9" "$TOOL" solve "$MAPS" 9_9
 expect_error "--max-states needs a positive whole number" "$TOOL" solve "$MAPS" 0_0 --max-states 0
 expect_error "$TMP/none.json: cannot read the file" "$TOOL" solve "$TMP/none.json" 0_0
 expect_error "--mode must be ordinary, challenge, rescue or boss" "$TOOL" generate --mode easy --count 1 --seed 1
-expect_error "usage: unpark-tool generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV]" \
+expect_error "usage: unpark-tool generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV] [--into MAPFILE]" \
   "$TOOL" generate --mode boss --count 2
 printf '{"0_0": {"key": "0_0", "width": 2, "height": 2, "bossToLv": 0, "limitTime": 0, "limitStep": 1, "starStep3": 0, "starStep2": 0, "starStep1": 0, "tiles": {"0": {"t": 2, "i": 0, "a": 0, "c": 1, "rs": {}}}}}' > "$TMP/bad.json"
 expect_error "$TMP/bad.json: level 0_0: 0_0: piece 0 (CAR1 at cell 0): its 2 x 3 footprint leaves the 2 x 2 lot" \

@@ -75,8 +75,7 @@ TEST(Generator, KindsArriveOneAtATime) {
   struct Intro {
     int lv;
     std::vector<EmTType> types;
-  } intros[] = {{KindStart::kBoxes, {EmTType::BOX1, EmTType::BOX2}},
-                {KindStart::kPosts, {EmTType::PILLAR}},
+  } intros[] = {{KindStart::kPosts, {EmTType::PILLAR}},
                 {KindStart::kWalkers, {EmTType::ROLE0}},
                 {KindStart::kJets, {EmTType::COVER}}};
   for (const Intro& in : intros) {
@@ -85,6 +84,9 @@ TEST(Generator, KindsArriveOneAtATime) {
     for (EmTType t : in.types) found |= Has(m, t);
     EXPECT_TRUE(found) << m.key;
   }
+  // No boxes: a knocked box stays on the lot off its cells, where no plan can follow.
+  for (const MapTile& m : Maps(EmLvType::ORDINARY, KindStart::kBoxes, 3, 5))
+    EXPECT_FALSE(Has(m, EmTType::BOX1) || Has(m, EmTType::BOX2)) << m.key;
 }
 
 TEST(Generator, WrittenFileReadsBackInOrder) {

@@ -55,7 +55,8 @@ struct Naive {
     bool rescue;
   };
   std::vector<Car> cars;
-  std::set<int> walls, posts, hazards, noStop;
+  std::set<int> walls, posts, noStop;
+  std::vector<std::set<int>> routes;
   std::vector<int> boxCells;
 
   explicit Naive(const MapTile& map) : m(map), W(map.width), H(map.height) {
@@ -82,12 +83,14 @@ struct Naive {
       } else if (ty == 15) {
         std::vector<int> pts{t.idx};
         pts.insert(pts.end(), t.rs.begin(), t.rs.end());
-        hazards.insert(t.idx);
+        std::set<int> route{t.idx};
         for (size_t i = 1; i < pts.size(); ++i) {
           int c0 = pts[i - 1] % W, r0 = pts[i - 1] / W, c1 = pts[i] % W, r1 = pts[i] / W;
           for (int r = std::min(r0, r1); r <= std::max(r0, r1); ++r)
-            for (int c = std::min(c0, c1); c <= std::max(c0, c1); ++c) hazards.insert(c + r * W);
+            for (int c = std::min(c0, c1); c <= std::max(c0, c1); ++c) route.insert(c + r * W);
         }
+        routes.push_back(route);
+        noStop.insert(route.begin(), route.end());
       }
     }
   }
@@ -124,6 +127,19 @@ struct Naive {
       if (s.box[b]) owner[boxCells[b]] = 2 + static_cast<int>(b);
     const Car& car = cars[ci];
     int a = s.anchor[ci];
+    // Routes this car may not enter: those that never get two lanes clear of its own lanes.
+    std::set<int> hazards;
+    {
+      int lane0 = car.vertical ? a % W : a / W, lanes = car.vertical ? car.w : car.h;
+      for (const std::set<int>& route : routes) {
+        bool far = false;
+        for (int cell : route) {
+          int across = car.vertical ? cell % W : cell / W;
+          far |= across < lane0 - 1 || across > lane0 + lanes;
+        }
+        if (!far) hazards.insert(route.begin(), route.end());
+      }
+    }
     int moved = 0;
     for (;;) {
       int c0 = a % W + dx, r0 = a / W + dy;

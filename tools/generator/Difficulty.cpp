@@ -57,7 +57,9 @@ Recipe RecipeFor(EmLvType mode, int lv, Rng& rng) {
   r.bigCar = mode == EmLvType::BIGCAR;
 
   r.barriers = KindCount(s, KindStart::kBarriers, 60, 4, rng, ordinary);
-  r.boxes = KindCount(s, KindStart::kBoxes, 45, 3, rng, ordinary);
+  // No boxes: in the simulation a knocked box mostly topples onto the lot next to its cell
+  // instead of flying off, and then stops cars between cells, where no plan can follow.
+  r.boxes = 0;
   r.posts = KindCount(s, KindStart::kPosts, 35, 2, rng, ordinary);
   r.walkers = KindCount(s, KindStart::kWalkers, 35, 2, rng, ordinary);
   r.jets = KindCount(s, KindStart::kJets, 35, 2, rng, ordinary);

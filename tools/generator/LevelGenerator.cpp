@@ -165,14 +165,12 @@ bool IsSmallBlock(EmTType t) {
 int BlockRoom(const Recipe& r) {
   int n = 0;
   if (r.stage >= KindStart::kBarriers) n += 2 + r.stage / 40;
-  if (r.stage >= KindStart::kBoxes) n += 1 + r.stage / 50;
   return std::min(n, 8);
 }
 
-EmTType BlockType(const Recipe& r, Rng& rng) {
+EmTType BlockType(Rng& rng) {
   static const EmTType kWalls[] = {EmTType::BARRIER0, EmTType::BARRIER1, EmTType::BARRIER2, EmTType::BARRIER3,
                                    EmTType::BARRIER6, EmTType::BARRIER9, EmTType::BARRIER14};
-  if (r.stage >= KindStart::kBoxes && rng.Chance(50)) return rng.Chance(30) ? EmTType::BOX2 : EmTType::BOX1;
   return kWalls[rng.Below(7)];
 }
 
@@ -189,7 +187,7 @@ MapTile Mutate(const MapTile& m, const Recipe& r, Rng& rng) {
   if (kind >= 10) {
     if (kind == 10 && static_cast<int>(blocks.size()) < BlockRoom(r)) {
       Grid grid = Occupancy(next);
-      PlaceRandom(grid, r, rng, BlockType(r, rng), 0, false, next.tiles);
+      PlaceRandom(grid, r, rng, BlockType(rng), 0, false, next.tiles);
     } else if (!blocks.empty()) {
       size_t k = blocks[static_cast<size_t>(rng.Below(static_cast<int>(blocks.size())))];
       TileData b = next.tiles[k];
@@ -228,8 +226,9 @@ MapTile Mutate(const MapTile& m, const Recipe& r, Rng& rng) {
 
 }  // namespace
 
-GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed) {
-  Rng rng(seed, static_cast<int>(mode), lv);
+namespace {
+
+GeneratedLevel GenerateOnce(EmLvType mode, int lv, Rng& rng) {
   Recipe recipe = RecipeFor(mode, lv, rng);
   // Lots whose search runs long are not what players solve by eye: cap and drop them.
   solver::SolveOptions options{.maxStates = mode == EmLvType::BOSS ? 150'000u : 40'000u};
@@ -299,9 +298,19 @@ GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed) {
   return best;
 }
 
-std::vector<GeneratedLevel> GenerateLevels(EmLvType mode, int first, int count, uint64_t seed) {
+}  // namespace
+
+GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed, const Accept& accept) {
+  Rng rng(seed, static_cast<int>(mode), lv);
+  GeneratedLevel level = GenerateOnce(mode, lv, rng);
+  // Later draws of the same generator: the level stays a function of (seed, mode, lv).
+  for (int tries = 1; accept && !accept(level.map) && tries < 40; ++tries) level = GenerateOnce(mode, lv, rng);
+  return level;
+}
+
+std::vector<GeneratedLevel> GenerateLevels(EmLvType mode, int first, int count, uint64_t seed, const Accept& accept) {
   std::vector<GeneratedLevel> out;
-  for (int lv = first; lv < first + count; ++lv) out.push_back(GenerateLevel(mode, lv, seed));
+  for (int lv = first; lv < first + count; ++lv) out.push_back(GenerateLevel(mode, lv, seed, accept));
   return out;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Random levels along the difficulty curve. Each level draws candidate lots from its recipe,
 // solves every one and keeps the first whose optimum lands in the recipe's band (else the closest
-// one); limits and star marks then come from that optimum. Deterministic for a seed.
+// one); limits and star marks then come from that optimum. Deterministic for a seed (and for an
+// `accept` that is deterministic itself).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tables/MapTile.h"
@@ -17,10 +19,15 @@ struct GeneratedLevel {
   int candidates = 0;  // lots drawn before one was kept
 };
 
-GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed);
+// Whether a finished level (limits set) may be kept; a level it turns down is drawn again. The
+// shipped set passes the proving player here (tools/prover), so every level is won by replay.
+using Accept = std::function<bool(const MapTile&)>;
+
+GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed, const Accept& accept = {});
 
 // Levels first .. first + count - 1 of a mode.
-std::vector<GeneratedLevel> GenerateLevels(EmLvType mode, int first, int count, uint64_t seed);
+std::vector<GeneratedLevel> GenerateLevels(EmLvType mode, int first, int count, uint64_t seed,
+                                           const Accept& accept = {});
 
 // One candidate lot of the recipe, without limits.
 MapTile DrawLot(const Recipe& recipe, Rng& rng);

@@ -48,8 +48,8 @@ void Board::Reset() {
   }
   occ_ |= boxMask_;
   if (!p_->boxCell.empty()) SetField(p_->boxShift, static_cast<int>(p_->boxCell.size()), boxes_);
-  phase_ = 0;
-  if (p_->phased) SetField(p_->phaseShift, 2, 0);
+  phase_ = p_->phased ? p_->startPhase % 3 : 0;
+  if (p_->phased) SetField(p_->phaseShift, 2, static_cast<uint64_t>(phase_));
 }
 
 void Board::Load(const StateKey& key) {
@@ -86,7 +86,7 @@ FlickResult Board::Try(int car, int dir) const {
   CellMask block = occ_ | p_->walls;
   if (p_->phased && PostsRaised(phase_ + 1)) block |= p_->posts;
   const CellMask& ray = dir == kLow ? c.rayLow[static_cast<size_t>(p)] : c.rayHigh[static_cast<size_t>(p)];
-  if (!ray.Intersects(block) && !ray.Intersects(p_->hazards)) {
+  if (!ray.Intersects(block) && !ray.Intersects(c.hazard)) {
     r.kind = FlickKind::Leave;
     return r;
   }
@@ -96,7 +96,7 @@ FlickResult Board::Try(int car, int dir) const {
   for (;; q += step) {
     const CellMask& l = c.layer[static_cast<size_t>(q)];
     if (l.Intersects(block)) break;
-    if (l.Intersects(p_->hazards)) return r;
+    if (l.Intersects(c.hazard)) return r;
   }
   int to = dir == kLow ? q + 1 : q - c.len;
   if (to != p && c.body[static_cast<size_t>(to)].Intersects(p_->noStop)) return r;

@@ -54,6 +54,7 @@ std::optional<Puzzle> Puzzle::Build(const MapTile& map, std::string* error) {
   p.height = H;
   p.mode = map.emlvt;
   p.boxAt.assign(static_cast<size_t>(W * H), -1);
+  std::vector<CellMask> routes;
   auto rect = [&](int c0, int r0, int w, int h) {
     CellMask m;
     for (int r = r0; r < r0 + h; ++r)
@@ -106,14 +107,28 @@ std::optional<Puzzle> Puzzle::Build(const MapTile& map, std::string* error) {
       p.noStop |= cells;
     } else if (t.emtt == EmTType::ROLE0) {
       int from = t.idx;
-      p.hazards.Set(from);
+      CellMask route;
+      route.Set(from);
       for (int32_t to : t.rs) {
         int ca = from % W, ra = from / W, cb = to % W, rb = to / W;
-        p.hazards |= rect(std::min(ca, cb), std::min(ra, rb), std::abs(ca - cb) + 1, std::abs(ra - rb) + 1);
+        route |= rect(std::min(ca, cb), std::min(ra, rb), std::abs(ca - cb) + 1, std::abs(ra - rb) + 1);
         from = to;
       }
+      routes.push_back(route);
+      p.hazards |= route;
     }
   }
+  p.noStop |= p.hazards;
+  // A car may cross a route that reaches two lanes or more beside its own lanes.
+  for (PuzzleCar& car : p.cars)
+    for (const CellMask& route : routes) {
+      bool far = false;
+      route.ForEach([&](int cell) {
+        int across = car.vertical ? cell % W : cell / W;
+        if (across <= car.lane0 - 2 || across >= car.lane0 + car.lanes + 1) far = true;
+      });
+      if (!far) car.hazard |= route;
+    }
 
   KeyLayout layout;
   for (PuzzleCar& car : p.cars) {
@@ -138,9 +153,9 @@ std::optional<Puzzle> Puzzle::Build(const MapTile& map, std::string* error) {
 
 std::vector<int> Puzzle::StuckCars() const {
   std::vector<int> stuck;
-  CellMask never = walls | hazards;
   for (size_t i = 0; i < cars.size(); ++i) {
     const PuzzleCar& car = cars[i];
+    CellMask never = walls | car.hazard;
     size_t at = static_cast<size_t>(car.start);
     if (car.rayLow[at].Intersects(never) && car.rayHigh[at].Intersects(never)) stuck.push_back(static_cast<int>(i));
   }

@@ -17,17 +17,26 @@
 //   "red", flick 2, 5, 8, ... "green", flick 3, 6, 9, ... "yellow". The posts stand raised on red
 //   (and before the first flick, frozen in red) and lie down on green and yellow (PostsRaised).
 //   A car never comes to rest on a post's cells, so no post can rise under a standing car.
-// - Pedestrians (ROLE0): a car that touches a walking pedestrian causes an accident. Where a
-//   pedestrian is at a given moment depends on timing, so the model takes the whole route: every
-//   cell of every straight leg between consecutive route points (the bounding box of the leg, for
-//   a leg that is not straight), the start cell included. A flick is not allowed to enter any of
-//   those cells; stopping flush in front of one is fine (a bouncing car only turns the pedestrian).
+//   Known gap: in the simulation the posts move over the clip, so a car that reaches them within
+//   a few frames of its launch still meets them as the previous flick left them. The prover
+//   follows the real board, and the generator keeps only levels the prover wins.
+// - Pedestrians (ROLE0): a car that touches a walking pedestrian causes an accident; one that
+//   stands in a pedestrian's way only turns it back. The route is every cell of every straight leg
+//   between consecutive route points (the bounding box of a leg that is not straight), the start
+//   cell included. A car never comes to rest on a route cell, so the pedestrians walk their whole
+//   routes for the whole level. A flick may cross a route only when the route reaches at least two
+//   lanes beside the car's lanes: the pedestrian then keeps coming well clear of the car's path,
+//   and the player (the prover: tools/prover) flicks while it is away. A route closer than that to
+//   the car's lanes is never entered by that car; stopping flush in front of it is fine.
 // - Water jets (COVER) do not block, and a car may drive across one, but a flick must not leave a
 //   car standing on any of the jet's 2 x 2 cells: a standing car is thrown at the next spray.
 // - A level is cleared when every car has left; a rescue level (mode 2) with a time limit and a
 //   big car (CAR3) is won as soon as one big car has left, whatever else remains.
-// - Left out: timing (a car waiting at the edge for a gap on the road, sprays while a car crosses
-//   a jet), the gift car's boosters, and boxes that land back inside the lot.
+// - Left out: timing (when to flick so that a crossing meets no pedestrian and no spray, a car
+//   waiting at the edge for a gap on the road, posts rising while a car runs over them), the gift
+//   car's boosters, and boxes that land back inside the lot. The prover replays a plan through the
+//   real simulation, waits out the timing, and solves again from the real board whenever it
+//   differs from what the model expected.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +63,7 @@ struct PuzzleCar {
   std::vector<CellMask> layer;     // by row (vertical) or column: the cells of its lanes there
   std::vector<CellMask> rayLow;    // by position: its lanes from the car to row/column 0
   std::vector<CellMask> rayHigh;   // by position: its lanes from the car to the far edge
+  CellMask hazard;                 // pedestrian routes this car may not enter
   int shift = 0, bits = 0;         // its field in the state key; value range means "gone"
 };
 
@@ -63,13 +73,14 @@ struct Puzzle {
   std::vector<PuzzleCar> cars;
   CellMask walls;    // always block
   CellMask posts;    // block while raised
-  CellMask hazards;  // pedestrian routes: never entered
-  CellMask noStop;   // jets and posts: never a resting place
+  CellMask hazards;  // pedestrian routes
+  CellMask noStop;   // jets, posts and pedestrian routes: never a resting place
   std::vector<int> boxCell, boxTile;  // by box
   std::vector<int> boxAt;             // by cell: box index, or -1
   int boxShift = 0;                   // one key bit per box, set while the box stands
   int phaseShift = 0;                 // two key bits: flicks made, modulo 3 (only with posts)
   bool phased = false;
+  int startPhase = 0;                 // flicks already made, modulo 3, at the start position
   std::vector<int> rescueCars;  // indexes into cars; empty: every car must leave
 
   // The static model of a map, or a message when it cannot be one (pieces outside the lot or
