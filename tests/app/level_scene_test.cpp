@@ -2,6 +2,8 @@
 // the back end (the mouse in a window) reach the board's swipe through the UI's dispatcher.
 #include <gtest/gtest.h>
 
+#include "tables/MapConfig.h"
+
 #include "BuildInfo.h"
 #include "app/game/LevelScene.h"
 #include "board/Game.h"
@@ -61,10 +63,15 @@ class LevelSceneTest : public test::WorldTest {
 TEST_F(LevelSceneTest, BuildsTheShippedLevelWithItsCameraAndLayers) {
   Game* g = OpenPlayable("0_5");
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->lvwidth, 7);
-  EXPECT_EQ(g->lvheight, 9);
-  EXPECT_EQ(g->mNulltiles.size(), size_t(7 * 9));
-  EXPECT_EQ(g->mCars.size(), size_t(7));
+  // The board matches its map, whatever the shipped set holds at 0_5.
+  const MapTile* m = MapConfig::Ins().FindMapWithKey("0_5");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(g->lvwidth, m->width);
+  EXPECT_EQ(g->lvheight, m->height);
+  EXPECT_EQ(g->mNulltiles.size(), size_t(m->width * m->height));
+  size_t cars = 0;
+  for (const TileData& t : m->tiles) cars += (t.emtt >= EmTType::CAR0 && t.emtt <= EmTType::CAR4) ? 1 : 0;
+  EXPECT_EQ(g->mCars.size(), cars);
   ASSERT_NE(Camera::main(), nullptr);
   EXPECT_GT(Camera::main()->node()->position().y, 10.0f);  // the angled view from above
   // The window manager's layers exist, so the UI sees pointer events before the board.
