@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "app/common/AppSetup.h"
@@ -145,8 +146,11 @@ bool AutoplayDriver::ChooseFlick(Game& g, Flick* out, int rotation) {
       *out = {c, h, true};
       return true;
     }
-  // A free run exists but is not safe yet: wait for it.
+  // A free run exists but is not safe yet: wait for it. Cars still leaving the lot may be what
+  // blocks the others, so they are waited for before a blocked car is flicked.
   if (anyFree) return false;
+  for (const Car* c : g.mCars)
+    if (c->emms == EmMStatus::WAIT || c->emms == EmMStatus::OUT) return false;
   size_t start = static_cast<size_t>(rotation) % idle.size();
   for (size_t k = 0; k < idle.size(); ++k) {
     Car* c = idle[(start + k) % idle.size()];
@@ -219,6 +223,9 @@ void AutoplayDriver::_Play(Game& g) {
   Flick f;
   if (!ChooseFlick(g, &f, rotation_)) return;
   if (!f.freeRun) ++rotation_;
+  if (std::getenv("UNPARK_AUTOPLAY_TRACE"))
+    std::fprintf(stderr, "autoplay: %s car idx %d heading %.0f run %.0f %s\n", MapConfig::LevelKey(g.emlvt, g.maplv).c_str(),
+                 f.car->idx, f.car->angle, f.moveAngle, f.freeRun ? "free" : "blocked");
   Camera* cam = Camera::main();
   if (!cam) return;
   Vec3 p = f.car->position();
