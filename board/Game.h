@@ -79,6 +79,8 @@ class Game : public Behaviour {
 
   // --- set-up (board/GameSetup.cpp) ---
   static void LoadPre(const std::function<void()>& func);
+  // The model keys and asset paths LoadPre loads for the current skins, in load order.
+  static std::vector<std::pair<std::string, std::string>> ModelTable();
   static std::shared_ptr<const ModelTemplate> FindPreWithKey(const std::string& key);
   // The model for a piece type, falling back to "tile_null" with an error line.
   static std::shared_ptr<const ModelTemplate> FindPreWithTType(EmTType emtt);

@@ -20,9 +20,7 @@ std::function<void(bool, int, int)>& Game::s_showResult() {
   return fn;
 }
 
-namespace {
-
-std::vector<std::pair<std::string, std::string>> ModelTable() {
+std::vector<std::pair<std::string, std::string>> Game::ModelTable() {
   const GameRecord& rec = GameRecord::Cur();
   const std::string s = std::to_string(rec.skincar);
   const std::string r = std::to_string(rec.skinrole);
@@ -52,8 +50,6 @@ std::vector<std::pair<std::string, std::string>> ModelTable() {
   if (rec.skinexhaust != 0) t.push_back({"trailing" + e, "eff\\trailing\\weiqi" + e});
   return t;
 }
-
-}  // namespace
 
 void Game::LoadPre(const std::function<void()>& func) {
   auto table = ModelTable();

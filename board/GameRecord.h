@@ -2,6 +2,7 @@
 // The part of the player's record that the level controller reads. The record itself lives in a
 // higher layer; it keeps this view current, and tools and tests use the defaults of a first start.
 #include <cstdint>
+#include <functional>
 
 #include "tables/EmLvType.h"
 
@@ -21,6 +22,12 @@ struct GameRecord {
   // Tutorial steps still to be shown; the first three are the level tutorials.
   bool noviceLv1Pending = false, noviceLv2Pending = false, noviceLv3Pending = false;
   bool canSignToday = false;
+
+  // Called after the board changed a field here (isShowBoxNovice), so the record can take it.
+  std::function<void()> onChanged;
+  void Commit() const {
+    if (onChanged) onChanged();
+  }
 
   static GameRecord& Cur();
 };

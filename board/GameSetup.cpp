@@ -286,7 +286,10 @@ void Game::InitGame() {
     UIBase::AddTime([] { GameBus::Send("show_bestoutcar"); }, 0.8f, board, "bestout_novice", true, true);
   LocalEvent::On("show_boxnovice", "Game::OnShowBoxNovice", [self] {
     GameRecord& r = GameRecord::Cur();
-    if (!r.isShowBoxNovice && !self->mBoxs.empty()) r.isShowBoxNovice = true;
+    if (!r.isShowBoxNovice && !self->mBoxs.empty()) {
+      r.isShowBoxNovice = true;
+      r.Commit();
+    }
   }, board);
   if (rec.ordinarylv < 3 || !rec.canSignToday) GameBus::Send("show_boxnovice");
   // One skin id or a list of them.

@@ -7,6 +7,7 @@
 #include "framework/Dispatcher.h"
 #include "framework/Framework.h"
 #include "features/NoviceManager.h"
+#include "progress/AppWiring.h"
 #include "progress/DataManager.h"
 #include "progress/Login.h"
 #include "services/StartupServices.h"
@@ -35,7 +36,15 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
 
 void AppSetup::SetGameSceneBuilder(std::function<void(Scene&)> builder) { GameSceneBuilder() = std::move(builder); }
 
+void AppSetup::StartDirect() {
+  AppWiring::InstallRecordHooks();
+  Log::Info("scene---direct");
+}
+
 void AppSetup::StartGame() {
+  AppWiring::InstallRecordHooks();
+  AppWiring::InstallBoardSync();
+  AppWiring::InstallStartupLoads();
   StartupServices::Install([] { NoviceManager::Ins()->Init(); });
   Scenes::Register(Login::kScene, &Login::BuildScene);
   Scenes::Register(Login::kGameScene, [](Scene& scene) {

@@ -13,6 +13,9 @@ class AppSetup {
  public:
   static bool Init(const char* argv0, const std::optional<std::string>& dataDir, std::optional<long long> seed,
                    std::string* error);
+  // Opens one level straight away, without the start-up scene and the saved record (screenshots,
+  // benchmarks, --level): the caller then opens the level in the active scene.
+  static void StartDirect();
   // Registers the scenes "login" and "game", hands start-up its services, and opens "login".
   static void StartGame();
   // What the scene "game" is built with once start-up opens it (empty: an empty scene).

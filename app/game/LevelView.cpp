@@ -1,30 +1,23 @@
 #include "app/game/LevelView.h"
 
-#include "app/game/DemoScene.h"
-#include "engine/Log.h"
+#include "app/game/LevelScene.h"
 
 namespace unpark {
 namespace {
 LevelView::Opener& TheOpener() {
-  static LevelView::Opener o;
+  static LevelView::Opener o = &LevelScene::Open;
   return o;
 }
 }  // namespace
 
 void LevelView::SetOpener(Opener opener) { TheOpener() = std::move(opener); }
 
-void LevelView::Show(const std::string& key, int cameraType) {
-  DemoSceneOptions o;
-  if (DemoScene::OptionsForKey(key, &o)) {
-    o.cameraType = cameraType;
-    DemoScene::Build(o);
-    return;
+bool LevelView::Show(const std::string& key, int cameraType, std::string* error) {
+  if (!TheOpener()) {
+    if (error) *error = "no level opener";
+    return false;
   }
-  std::string why = "no level simulation in this build";
-  if (TheOpener() && TheOpener()(key, cameraType, &why)) return;
-  Log::Info("level " + key + ": " + why + "; showing the demo lot");
-  o.cameraType = cameraType;
-  DemoScene::Build(o);
+  return TheOpener()(key, cameraType, error);
 }
 
 }  // namespace unpark

@@ -1,6 +1,6 @@
 #pragma once
-// What a window run shows: a real level once the level simulation installs its opener, otherwise
-// (and for the keys "demo" and "demo-big") the demo lot built in code.
+// What a window run shows before the game's own scenes take over: the level named on the command
+// line, opened by the installed opener (the level scene by default).
 #include <functional>
 #include <string>
 
@@ -11,8 +11,8 @@ class LevelView {
   // Opens the level with that key ("<mode>_<number>") in the active scene; false with a reason.
   using Opener = std::function<bool(const std::string& key, int cameraType, std::string* error)>;
   static void SetOpener(Opener opener);
-  // Shows `key`; falls back to the demo lot (with a log line) when no level can be opened.
-  static void Show(const std::string& key, int cameraType);
+  // Shows `key`; false with the reason in *error when it cannot be opened.
+  static bool Show(const std::string& key, int cameraType, std::string* error);
 };
 
 }  // namespace unpark

@@ -9,7 +9,9 @@
 
 #include "app/common/AppSetup.h"
 #include "app/game/FrameScript.h"
+#include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
+#include "board/Game.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -27,7 +29,8 @@ struct Session {
   bool ok = false;
 };
 
-bool OpenSession(Session& s, const RenderRunOptions& o) {
+// 0 when open; otherwise the exit code: 1 no window, 2 no such level.
+int OpenSession(Session& s, const RenderRunOptions& o) {
   WindowOptions w;
   w.width = o.width;
   w.height = o.height;
@@ -36,12 +39,17 @@ bool OpenSession(Session& s, const RenderRunOptions& o) {
   std::string err;
   if (!s.backend.Open(w, &err)) {
     std::fprintf(stderr, "unpark: cannot open a window (%s)\n", err.c_str());
-    return false;
+    return 1;
   }
   Engine::Get().SetBackend(&s.backend);
-  AppSetup::StartGame();
-  LevelView::Show(o.level, o.cameraType);
-  return true;
+  AppSetup::StartDirect();
+  if (!LevelView::Show(o.level, o.cameraType, &err)) {
+    std::fprintf(stderr, "unpark: %s\n", err.c_str());
+    AppSetup::Shutdown();
+    Engine::Get().SetBackend(nullptr);
+    return 2;
+  }
+  return 0;
 }
 
 void CloseSession() {
@@ -66,6 +74,18 @@ bool ProbePoint(Node* n, Vec3* point, Color* color) {
   return best > -1e30f;
 }
 
+// "car#N" is the level's N-th car (their models share one name); anything else is a node name.
+Node* FindProbe(const std::string& name) {
+  if (name.rfind("car#", 0) == 0) {
+    Game* g = LevelScene::Current();
+    char* end = nullptr;
+    long i = std::strtol(name.c_str() + 4, &end, 10);
+    if (!g || end == name.c_str() + 4 || *end || i < 0 || size_t(i) >= g->mCars.size()) return nullptr;
+    return g->mCars[size_t(i)]->node();
+  }
+  return Scenes::FindActiveByName(name);
+}
+
 int To255(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 }  // namespace
@@ -78,7 +98,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
     return 2;
   }
   Session s;
-  if (!OpenSession(s, o)) return 1;
+  if (int rc = OpenSession(s, o)) return rc;
   Engine& engine = Engine::Get();
   long long frames = std::max(1LL, o.frames);
   for (long long f = 0; f < frames; ++f) {
@@ -95,7 +115,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
   std::string probes;
   Camera* cam = Camera::main();
   for (const std::string& name : o.probeNodes) {
-    Node* n = Scenes::FindActiveByName(name);
+    Node* n = FindProbe(name);
     Vec3 p;
     Color c;
     if (!n || !cam || !ProbePoint(n, &p, &c)) {
@@ -126,7 +146,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
 
 int RenderRun::Bench(const RenderRunOptions& o) {
   Session s;
-  if (!OpenSession(s, o)) return 1;
+  if (int rc = OpenSession(s, o)) return rc;
   Engine& engine = Engine::Get();
   s.backend.SetMeasureRender(true);
   for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // warm caches, text, shaders

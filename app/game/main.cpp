@@ -6,16 +6,24 @@
 
 #include "BuildInfo.h"
 #include "app/common/AppSetup.h"
+#include "app/common/StartupReport.h"
 #include "app/common/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "framework/Dispatcher.h"
+#include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
 #include "app/game/RenderRun.h"
 #include "engine/Camera.h"
+#include "engine/Scene.h"
+#include "tables/MapConfig.h"
+#include "board/TouchLocks.h"
+#include "engine/AudioDevice.h"
+#include "framework/UIBase.h"
 #ifdef UNPARK_HAS_WINDOW
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
 
@@ -35,13 +43,15 @@ void PrintHelp() {
       "  --step S           the headless frame step in seconds (default 1/60)\n"
       "  --data-dir DIR     keep saves and logs in DIR (default $XDG_DATA_HOME/unpark)\n"
       "  --seed S           seed the game's random draws\n"
-      "  --level KEY        open that level (\"<mode>_<number>\"; \"demo\", \"demo-big\": the demo lots)\n"
+      "  --level KEY        open that level (\"<mode>_<number>\", default 0_0)\n"
+      "  --maps FILE        read the level maps from FILE instead of the packaged ones\n"
       "  --camera 0|1       angled (0, default) or top-down (1) view\n"
       "  --size WxH         window or picture size in pixels (default 720x1280)\n"
       "  --screenshot FILE  render --frames N (default 30) off-screen, write the last as PNG, print JSON\n"
-      "  --probe-node A,B   with --screenshot: report the pixel at each named node's centre\n"
+      "  --probe-node A,B   with --screenshot: report the pixel at each node's centre (car#N: the level's N-th car)\n"
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
+      "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
@@ -68,12 +78,14 @@ int main(int argc, char** argv) {
   auto dataDir = cl.Value("--data-dir");
   auto seed = cl.Int("--seed", &err);
   auto level = cl.Value("--level");
+  auto maps = cl.Value("--maps");
   auto camera = cl.Int("--camera", &err);
   auto size = cl.Value("--size");
   auto screenshot = cl.Value("--screenshot");
   auto probes = cl.Value("--probe-node");
   auto script = cl.Value("--script");
   bool benchRender = cl.Flag("--bench-render");
+  bool startupReport = cl.Flag("--startup-report");
   auto msaa = cl.Int("--msaa", &err);
   int width = 720, height = 1280;
   if (size) {
@@ -88,6 +100,7 @@ int main(int argc, char** argv) {
   if (frames && *frames < 1) err = "--frames needs at least 1";
   if (screenshot && benchRender) err = "--screenshot and --bench-render do not go together";
   if (headless && (screenshot || benchRender)) err = "--screenshot and --bench-render need a window, not --headless";
+  if (startupReport && !headless) err = "--startup-report runs with --headless";
   if (!err.empty()) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 2;
@@ -100,10 +113,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 1;
   }
+  if (startupReport) {
+    auto json = StartupReport::Run(&err);
+    AppSetup::Shutdown();
+    if (!json) {
+      std::fprintf(stderr, "unpark: %s\n", err.c_str());
+      return 1;
+    }
+    std::printf("%s\n", json->c_str());
+    return 0;
+  }
+  if (maps && !LevelScene::LoadMaps(*maps, &err)) {
+    std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());
+    return 2;
+  }
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;
-    ro.level = level.value_or("demo");
+    ro.level = level.value_or("0_0");
     ro.cameraType = int(camera.value_or(0));
     ro.frames = frames.value_or(screenshot ? 30 : 300);
     ro.width = width;
@@ -144,7 +171,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "unpark: cannot open a window (%s); try --headless\n", err.c_str());
       return 1;
     }
+    // Esc closes what the window manager has open; with nothing to close and no animation or
+    // ad holding the input, it leaves the game.
+    sdl->onBack = [] {
+      UIBase* ui = UIBase::Ins();
+      if (ui->OnBack()) return true;
+      return ui->IsTouchLock() || TouchLocks::IsLocked();
+    };
     backend = std::move(sdl);
+    std::string audioErr;
+    if (auto audio = CreateSdlAudioDevice(&audioErr)) AudioDevice::Install(std::move(audio));
+    else Log::Info("unpark: no sound (" + audioErr + "); playing silently");
 #else
     std::fprintf(stderr, "unpark: built without a window; use --headless\n");
     return 1;
@@ -152,9 +189,25 @@ int main(int argc, char** argv) {
   }
   Engine& engine = Engine::Get();
   engine.SetBackend(backend.get());
-  AppSetup::StartGame();
-  // Until the game's own scenes place a camera, a window shows the requested level or the demo lot.
-  if (!headless && !Camera::main()) LevelView::Show(level.value_or("demo"), int(camera.value_or(0)));
+  if (level) {
+    // A level named on the command line opens at once, outside the saved progress.
+    AppSetup::StartDirect();
+    if (!LevelView::Show(*level, int(camera.value_or(0)), &err)) {
+      std::fprintf(stderr, "unpark: %s\n", err.c_str());
+      AppSetup::Shutdown();
+      engine.SetBackend(nullptr);
+      return 2;
+    }
+  } else {
+    // Until the in-level screen owns the game scene, it shows the record's current level.
+    AppSetup::SetGameSceneBuilder([cam = int(camera.value_or(0))](Scene&) {
+      std::string why, key = "0_0";
+      if (const MapTile* m = MapConfig::Ins().GetCurMapTile())
+        key = std::to_string(int(m->emlvt)) + "_" + std::to_string(m->lv);
+      if (!LevelView::Show(key, cam, &why)) Log::Error("unpark: " + why);
+    });
+    AppSetup::StartGame();
+  }
 
   long long limit = frames ? *frames : -1;
   long long ran = 0;
@@ -162,6 +215,7 @@ int main(int argc, char** argv) {
 
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
+  AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end
   Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
   return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window renders a level under a virtual X server: the picture is not blank, and the pixel at
-# each probed car's centre has that car's colour, from the angled and the top-down camera.
+# The window renders a shipped level under a virtual X server: the picture is not blank, and the
+# pixel at each probed car's centre has that car's colour, from the angled and the top-down camera.
 # usage: screenshot.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 BIN=$1
@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 for cam in 0 1; do
   png="$WORK/shot$cam.png"
   out=$(xvfb-run -a -s "-screen 0 1024x1400x24" "$BIN/unpark" --data-dir "$WORK/data" --screenshot "$png" \
-        --level demo --camera "$cam" --frames 5 --size 540x960 --probe-node car_0,car_1,car_2,car_3) \
+        --level 0_5 --camera "$cam" --frames 60 --size 540x960 --probe-node 'car#0,car#1,car#2,car#3') \
     || fail "camera $cam: unpark exited with $?"
   [ -s "$png" ] || fail "camera $cam: no picture written"
   python3 - "$png" "$out" "$cam" <<'PY' || fail "camera $cam: picture check"
@@ -78,6 +78,9 @@ PY
 done
 
 # Bad input is refused with a message, not a crash.
+if xvfb-run -a -s "-screen 0 1024x1400x24" "$BIN/unpark" --data-dir "$WORK/data" --screenshot "$WORK/y.png" \
+     --level 9_99 --frames 1 2>"$WORK/err"; then fail "--level 9_99 accepted"; fi
+grep -q "9_99" "$WORK/err" || fail "no message for an unknown level"
 if "$BIN/unpark" --screenshot "$WORK/x.png" --size 10x10 2>"$WORK/err"; then fail "--size 10x10 accepted"; fi
 grep -q -- "--size" "$WORK/err" || fail "no message for a bad --size"
 echo "screenshot: ok"

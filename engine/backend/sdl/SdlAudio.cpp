@@ -14,66 +14,6 @@
 namespace unpark {
 namespace {
 
-// The mixer's entry points, looked up in the shared library at run time.
-struct MixerApi {
-  void* lib = nullptr;
-  decltype(&Mix_Init) Init = nullptr;
-  decltype(&Mix_Quit) Quit = nullptr;
-  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
-  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-  decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
-  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-  decltype(&Mix_Volume) Volume = nullptr;
-  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-  decltype(&Mix_Pause) Pause = nullptr;
-  decltype(&Mix_Resume) Resume = nullptr;
-  decltype(&Mix_Playing) Playing = nullptr;
-  decltype(&Mix_LoadMUS) LoadMUS = nullptr;
-  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
-  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
-  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
-  decltype(&Mix_PauseMusic) PauseMusic = nullptr;
-  decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
-  decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
-  decltype(&Mix_PausedMusic) PausedMusic = nullptr;
-  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
-
-  template <typename F>
-  bool Get(F& f, const char* name) {
-    f = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-    return f != nullptr;
-  }
-  bool Open(std::string* error) {
-    for (const char* so : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-      if ((lib = SDL_LoadObject(so))) break;
-    if (!lib) {
-      if (error) *error = "SDL2_mixer not found";
-      return false;
-    }
-    bool ok = Get(Init, "Mix_Init") && Get(Quit, "Mix_Quit") && Get(OpenAudio, "Mix_OpenAudio") &&
-              Get(CloseAudio, "Mix_CloseAudio") && Get(QuerySpec, "Mix_QuerySpec") &&
-              Get(AllocateChannels, "Mix_AllocateChannels") && Get(LoadWAV_RW, "Mix_LoadWAV_RW") &&
-              Get(QuickLoad_RAW, "Mix_QuickLoad_RAW") && Get(FreeChunk, "Mix_FreeChunk") &&
-              Get(PlayChannelTimed, "Mix_PlayChannelTimed") && Get(Volume, "Mix_Volume") &&
-              Get(HaltChannel, "Mix_HaltChannel") && Get(Pause, "Mix_Pause") && Get(Resume, "Mix_Resume") &&
-              Get(Playing, "Mix_Playing") && Get(LoadMUS, "Mix_LoadMUS") && Get(FreeMusic, "Mix_FreeMusic") &&
-              Get(PlayMusic, "Mix_PlayMusic") && Get(HaltMusic, "Mix_HaltMusic") &&
-              Get(PauseMusic, "Mix_PauseMusic") && Get(ResumeMusic, "Mix_ResumeMusic") &&
-              Get(PlayingMusic, "Mix_PlayingMusic") && Get(PausedMusic, "Mix_PausedMusic") &&
-              Get(VolumeMusic, "Mix_VolumeMusic");
-    if (!ok) {
-      if (error) *error = "SDL2_mixer lacks an entry point";
-      SDL_UnloadObject(lib);
-      lib = nullptr;
-    }
-    return ok;
-  }
-};
-
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 128;
 
@@ -81,33 +21,32 @@ int ToMixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MI
 
 class SdlAudioDevice final : public AudioDevice {
  public:
-  explicit SdlAudioDevice(MixerApi api) : mix_(api) {
+  SdlAudioDevice() {
     int channels = 2;
     Uint16 format = AUDIO_S16SYS;
-    mix_.QuerySpec(&freq_, &format, &channels);
+    Mix_QuerySpec(&freq_, &format, &channels);
     channels_ = channels;
     format_ = format;
-    channelStream_.assign(static_cast<size_t>(mix_.AllocateChannels(kFirstChannels)), 0);
+    channelStream_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
   }
   ~SdlAudioDevice() override {
-    mix_.HaltChannel(-1);
-    mix_.HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [name, s] : sounds_) {
-      for (auto& [key, v] : s.variants) mix_.FreeChunk(v.chunk);
-      mix_.FreeChunk(s.chunk);
+      for (auto& [key, v] : s.variants) Mix_FreeChunk(v.chunk);
+      Mix_FreeChunk(s.chunk);
     }
-    for (auto& [name, m] : music_) mix_.FreeMusic(m);
-    mix_.CloseAudio();
-    mix_.Quit();
+    for (auto& [name, m] : music_) Mix_FreeMusic(m);
+    Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_UnloadObject(mix_.lib);
   }
 
   bool Load(const std::string& name) override {
     if (IsLoaded(name)) return true;
     auto path = AudioAssets::Resolve(name);
     if (!path) return false;
-    Mix_Chunk* c = mix_.LoadWAV_RW(SDL_RWFromFile(path->c_str(), "rb"), 1);
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(path->c_str(), "rb"), 1);
     if (!c) {
       Log::Error("audio: " + *path + ": " + SDL_GetError());
       return false;
@@ -126,30 +65,30 @@ class SdlAudioDevice final : public AudioDevice {
     auto it = sounds_.find(AudioAssets::Canonical(name));
     if (it == sounds_.end()) return -1;
     Mix_Chunk* chunk = ChunkAtRate(it->second, rate);
-    int ch = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
-    if (ch < 0 && Grow()) ch = mix_.PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+    int ch = Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
+    if (ch < 0 && Grow()) ch = Mix_PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (ch < 0) return -1;
-    mix_.Volume(ch, ToMixVolume(volume));
+    Mix_Volume(ch, ToMixVolume(volume));
     int id = nextStream_++;
     channelStream_[static_cast<size_t>(ch)] = id;
     if (!tag.empty()) tags_[tag] = id;
     return id;
   }
   void StopStream(int streamId) override {
-    if (int ch = ChannelOf(streamId); ch >= 0) mix_.HaltChannel(ch);
+    if (int ch = ChannelOf(streamId); ch >= 0) Mix_HaltChannel(ch);
   }
   void StopTag(const std::string& tag) override {
-    if (int ch = TagChannel(tag); ch >= 0) mix_.HaltChannel(ch);
+    if (int ch = TagChannel(tag); ch >= 0) Mix_HaltChannel(ch);
     tags_.erase(tag);
   }
   void PauseTag(const std::string& tag) override {
-    if (int ch = TagChannel(tag); ch >= 0) mix_.Pause(ch);
+    if (int ch = TagChannel(tag); ch >= 0) Mix_Pause(ch);
   }
   void ResumeTag(const std::string& tag) override {
-    if (int ch = TagChannel(tag); ch >= 0) mix_.Resume(ch);
+    if (int ch = TagChannel(tag); ch >= 0) Mix_Resume(ch);
   }
   void StopAllEffects() override {
-    mix_.HaltChannel(-1);
+    Mix_HaltChannel(-1);
     tags_.clear();
   }
 
@@ -159,27 +98,27 @@ class SdlAudioDevice final : public AudioDevice {
     if (it == music_.end()) {
       auto path = AudioAssets::Resolve(key);
       if (!path) return false;
-      Mix_Music* m = mix_.LoadMUS(path->c_str());
+      Mix_Music* m = Mix_LoadMUS(path->c_str());
       if (!m) {
         Log::Error("audio: " + *path + ": " + SDL_GetError());
         return false;
       }
       it = music_.emplace(key, m).first;
     }
-    mix_.HaltMusic();
-    mix_.VolumeMusic(ToMixVolume(volume));
-    return mix_.PlayMusic(it->second, loop ? -1 : 1) == 0;
+    Mix_HaltMusic();
+    Mix_VolumeMusic(ToMixVolume(volume));
+    return Mix_PlayMusic(it->second, loop ? -1 : 1) == 0;
   }
   // Halting is synchronous in the mixer, so a stopped track never sounds again.
-  void StopMusic() override { mix_.HaltMusic(); }
-  bool MusicPlaying() const override { return mix_.PlayingMusic() && !mix_.PausedMusic(); }
+  void StopMusic() override { Mix_HaltMusic(); }
+  bool MusicPlaying() const override { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
   void PauseAll() override {
-    mix_.Pause(-1);
-    mix_.PauseMusic();
+    Mix_Pause(-1);
+    Mix_PauseMusic();
   }
   void ResumeAll() override {
-    mix_.Resume(-1);
-    mix_.ResumeMusic();
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
   }
 
  private:
@@ -217,7 +156,7 @@ class SdlAudioDevice final : public AudioDevice {
       for (size_t c = 0; c < ch; ++c)
         dst[i * ch + c] = static_cast<Sint16>(src[a * ch + c] * (1 - t) + src[b * ch + c] * t);
     }
-    v.chunk = mix_.QuickLoad_RAW(v.samples.data(), static_cast<Uint32>(v.samples.size()));
+    v.chunk = Mix_QuickLoad_RAW(v.samples.data(), static_cast<Uint32>(v.samples.size()));
     if (!v.chunk) return s.chunk;
     return s.variants.emplace(key, std::move(v)).first->second.chunk;
   }
@@ -225,7 +164,7 @@ class SdlAudioDevice final : public AudioDevice {
   bool Grow() {
     int have = static_cast<int>(channelStream_.size());
     if (have >= kMaxChannels) return false;
-    int now = mix_.AllocateChannels(std::min(kMaxChannels, have * 2));
+    int now = Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
     channelStream_.resize(static_cast<size_t>(now), 0);
     return now > have;
   }
@@ -233,7 +172,7 @@ class SdlAudioDevice final : public AudioDevice {
   int ChannelOf(int streamId) const {
     if (streamId <= 0) return -1;
     for (size_t c = 0; c < channelStream_.size(); ++c)
-      if (channelStream_[c] == streamId && mix_.Playing(static_cast<int>(c))) return static_cast<int>(c);
+      if (channelStream_[c] == streamId && Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
     return -1;
   }
   int TagChannel(const std::string& tag) const {
@@ -241,7 +180,6 @@ class SdlAudioDevice final : public AudioDevice {
     return it == tags_.end() ? -1 : ChannelOf(it->second);
   }
 
-  MixerApi mix_;
   int freq_ = 44100;
   int channels_ = 2;
   Uint16 format_ = AUDIO_S16SYS;
@@ -259,20 +197,14 @@ std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string* error, int buffer
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return nullptr;
   }
-  MixerApi api;
-  if (!api.Open(error)) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  api.Init(MIX_INIT_OGG);
-  if (api.OpenAudio(44100, AUDIO_S16SYS, 2, bufferFrames) != 0) {
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, bufferFrames) != 0) {
     if (error) *error = std::string("cannot open the mixer: ") + SDL_GetError();
-    api.Quit();
-    SDL_UnloadObject(api.lib);
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  return std::make_unique<SdlAudioDevice>(api);
+  return std::make_unique<SdlAudioDevice>();
 }
 
 }  // namespace unpark

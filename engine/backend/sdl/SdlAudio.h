@@ -1,8 +1,7 @@
 #pragma once
 // The window build's sound output over SDL2_mixer. Effects are decoded once into memory and played
 // on mixer channels (more channels are added when all are busy); the one music track streams from
-// its file. The mixer library is loaded when the device is made, so a machine without it (or
-// without a sound card) simply keeps the silent recording device.
+// its file. A machine without a sound device gets no device here and keeps the silent recording one.
 #include <memory>
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -134,6 +135,11 @@ bool SdlBackend::CreateTarget(int w, int h, std::string* error) {
 }
 
 void SdlBackend::DestroyTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  GLuint sceneRbs[2] = {sceneColorRb_, sceneDepthRb_};
+  for (GLuint rb : sceneRbs)
+    if (rb) glDeleteRenderbuffers(1, &rb);
+  sceneFbo_ = sceneColorRb_ = sceneDepthRb_ = 0;
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
   GLuint rbs[3] = {colorRb_, depthRb_, resolveRb_};
@@ -230,12 +236,56 @@ void SdlBackend::PollInput() {
   }
 }
 
+bool SdlBackend::SceneTarget(int w, int h) {
+  if (sceneBroken_) return false;
+  if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColorRb_);
+    glGenRenderbuffers(1, &sceneDepthRb_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+  sceneW_ = w;
+  sceneH_ = h;
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("renderer: no reduced-resolution frame buffer; drawing the world at full size");
+    sceneBroken_ = true;
+    return false;
+  }
+  return true;
+}
+
 void SdlBackend::Render() {
   auto t0 = std::chrono::steady_clock::now();
   int w = opt_.offscreen ? targetW_ : Screen::width();
   int h = opt_.offscreen ? targetH_ : Screen::height();
-  glBindFramebuffer(GL_FRAMEBUFFER, opt_.offscreen ? fbo_ : 0);
-  scene_->Render(w, h, time_);
+  GLuint target = opt_.offscreen ? fbo_ : 0;
+  double pixels = double(w) * double(h);
+  bool reduce = opt_.scenePixels > 0 && opt_.msaa <= 1 && pixels > double(opt_.scenePixels) * 1.05;
+  int sw = w, sh = h;
+  if (reduce) {
+    double k = std::sqrt(double(opt_.scenePixels) / pixels);
+    sw = std::max(1, int(std::lround(w * k)));
+    sh = std::max(1, int(std::lround(h * k)));
+    reduce = SceneTarget(sw, sh);
+  }
+  if (reduce) {
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    scene_->Render(sw, sh, time_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    scene_->Render(w, h, time_);
+  }
   ui_->Render(w, h);
   if (opt_.offscreen && resolveFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

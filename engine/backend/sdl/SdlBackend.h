@@ -29,6 +29,9 @@ struct WindowOptions {
   int msaa = 0;            // samples per pixel; 0 or 1 = off (software GL pays 4x for 4 samples)
   int frameCap = 60;       // frames per second when vsync is not available; 0 = no cap
   int shadowMapSize = 1024;
+  // The 3-D view is drawn with at most this many pixels and scaled up to the window (the UI stays
+  // sharp): software GL is bound by fill rate. 0 = always at full resolution. Off with msaa.
+  int scenePixels = 540 * 960;
 };
 
 class SdlBackend final : public Backend {
@@ -56,6 +59,8 @@ class SdlBackend final : public Backend {
 
  private:
   bool CreateTarget(int w, int h, std::string* error);
+  // The reduced-resolution frame buffer of the 3-D view, (re)made for w × h; false when unusable.
+  bool SceneTarget(int w, int h);
   void DestroyTarget();
   void SyncScreenSize();
   void Back();
@@ -73,6 +78,9 @@ class SdlBackend final : public Backend {
   unsigned long long lastTicks_ = 0, frameStart_ = 0;
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;
   int targetW_ = 0, targetH_ = 0;
+  unsigned sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  bool sceneBroken_ = false;
   bool measure_ = false;
   double lastRenderMs_ = 0;
   float time_ = 0;

@@ -1,0 +1,164 @@
+#include "tools/solver/Solver.h"
+
+#include <chrono>
+
+namespace unpark::solver {
+namespace {
+
+uint64_t Mix(const StateKey& k) {
+  uint64_t x = k.lo ^ (k.hi * 0x9E3779B97F4A7C15ull);
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 29;
+  x *= 0x94D049BB133111EBull;
+  return x ^ (x >> 32);
+}
+
+// Every stored state, by number, and a hash table from key to number. The slots hold the keys
+// themselves, so a probe touches one cache line.
+class StateTable {
+ public:
+  StateTable() { slots_.assign(size_t{1} << 16, Slot{}); }
+
+  // The state's number, and whether it was new.
+  std::pair<uint32_t, bool> Insert(const StateKey& key, uint32_t parent, uint16_t move, uint8_t g) {
+    if ((keys.size() + 1) * 2 > slots_.size()) Grow();
+    size_t mask = slots_.size() - 1;
+    for (size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (s.id == kEmpty) {
+        uint32_t id = static_cast<uint32_t>(keys.size());
+        s = {key, id};
+        keys.push_back(key);
+        parents.push_back(parent);
+        moves.push_back(move);
+        depth.push_back(g);
+        return {id, true};
+      }
+      if (s.key == key) return {s.id, false};
+    }
+  }
+
+  std::vector<StateKey> keys;
+  std::vector<uint32_t> parents;
+  std::vector<uint16_t> moves;  // car * 2 + dir of the flick that reached it
+  std::vector<uint8_t> depth;
+
+ private:
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+  struct Slot {
+    StateKey key;
+    uint32_t id = kEmpty;
+  };
+  void Grow() {
+    std::vector<Slot> bigger(slots_.size() * 2, Slot{});
+    size_t mask = bigger.size() - 1;
+    for (const Slot& s : slots_) {
+      if (s.id == kEmpty) continue;
+      size_t i = Mix(s.key) & mask;
+      while (bigger[i].id != kEmpty) i = (i + 1) & mask;
+      bigger[i] = s;
+    }
+    slots_.swap(bigger);
+  }
+  std::vector<Slot> slots_;
+};
+
+bool Hopeless(const Puzzle& p) {
+  std::vector<int> stuck = p.StuckCars();
+  if (stuck.empty()) return false;
+  if (p.rescueCars.empty()) return true;
+  for (int r : p.rescueCars) {
+    bool rStuck = false;
+    for (int s : stuck) rStuck |= s == r;
+    if (!rStuck) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* DirName(const PuzzleCar& car, int dir) {
+  if (car.vertical) return dir == kLow ? "up" : "down";
+  return dir == kLow ? "left" : "right";
+}
+
+SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
+  auto t0 = std::chrono::steady_clock::now();
+  SolveResult res;
+  auto finish = [&]() {
+    res.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return res;
+  };
+  Board board(puzzle);
+  StateTable table;
+  constexpr uint32_t kNone = 0xFFFFFFFFu;
+  table.Insert(board.Key(), kNone, 0, 0);
+  res.states = 1;
+  auto planTo = [&](uint32_t id) {
+    std::vector<Flick> plan;
+    for (; table.parents[id] != kNone; id = table.parents[id])
+      plan.push_back({table.moves[id] >> 1, table.moves[id] & 1});
+    res.plan.assign(plan.rbegin(), plan.rend());
+    res.moves = static_cast<int>(res.plan.size());
+    res.solvable = true;
+  };
+  if (board.Won()) {
+    planTo(0);
+    return finish();
+  }
+  if (Hopeless(puzzle)) return finish();
+
+  // Open states by f = g + bound; within one f the deepest comes first (LIFO).
+  std::vector<std::vector<uint32_t>> open(256);
+  open[static_cast<size_t>(board.Bound())].push_back(0);
+  const int nCars = static_cast<int>(puzzle.cars.size());
+  for (size_t f = static_cast<size_t>(board.Bound()); f < open.size(); ++f) {
+    while (!open[f].empty()) {
+      uint32_t id = open[f].back();
+      open[f].pop_back();
+      StateKey key = table.keys[id];
+      board.Load(key);
+      int g = table.depth[id];
+      if (static_cast<size_t>(g + board.Bound()) != f) continue;  // reached again more cheaply
+      if (board.Won()) {
+        planTo(id);
+        return finish();
+      }
+      if (g >= 254) continue;
+      for (int car = 0; car < nCars; ++car) {
+        if (board.Pos(car) < 0) continue;
+        for (int dir = kLow; dir <= kHigh; ++dir) {
+          FlickResult r = board.Try(car, dir);
+          if (r.kind == FlickKind::Illegal) continue;
+          // A flick that moves nothing, knocks off nothing and turns no posts changes nothing.
+          if (r.kind == FlickKind::Stop && r.to == board.Pos(car) && !r.boxesHit && !puzzle.phased) continue;
+          auto [next, fresh] = table.Insert(board.KeyAfter(car, r), id, static_cast<uint16_t>(car * 2 + dir),
+                                            static_cast<uint8_t>(g + 1));
+          const int bound = board.BoundAfter(car, r);
+          const int nf = g + 1 + bound;
+          const bool won = bound == 0;
+          if (!fresh) {
+            if (table.depth[next] <= g + 1) continue;
+            table.depth[next] = static_cast<uint8_t>(g + 1);
+            table.parents[next] = id;
+            table.moves[next] = static_cast<uint16_t>(car * 2 + dir);
+          }
+          res.states = table.keys.size();
+          if (won && static_cast<size_t>(nf) == f) {  // nothing cheaper is left open
+            planTo(next);
+            return finish();
+          }
+          open[static_cast<size_t>(nf)].push_back(next);
+          if (res.states >= options.maxStates) {
+            res.capped = true;
+            return finish();
+          }
+        }
+      }
+    }
+  }
+  return finish();
+}
+
+}  // namespace unpark::solver
