@@ -9,6 +9,7 @@
 #include "framework/Wallet.h"
 #include "framework/ui/AtlasSprites.h"
 #include "framework/ui/UISound.h"
+#include "progress/GameScene.h"
 #include "progress/StartupLoads.h"
 #include "progress/UserData.h"
 
@@ -31,20 +32,7 @@ int32_t* Amount(Currency c) {
 
 }  // namespace
 
-void AppWiring::SyncBoardRecord() {
-  const UserData& u = U();
-  GameRecord& r = GameRecord::Cur();
-  r.emlvt = u.emlvt;
-  r.lv = u.lv;
-  r.ordinarylv = u.ordinarylv;
-  r.skincar = u.skincar;
-  r.skinscenery = u.skinscenery;
-  r.skinexhaust = u.skinexhaust;
-  r.skinrole = u.skinrole;
-  r.dailySock = u.dailySock;
-  r.sockSum = u.sockSum;
-  r.isShowBoxNovice = u.isShowBoxNovice;
-}
+void AppWiring::SyncBoardRecord() { SyncGameRecord(); }
 
 void AppWiring::InstallRecordHooks() {
   Wallet::Hooks w;

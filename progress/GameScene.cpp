@@ -74,7 +74,7 @@ void BuildGameScene(Scene& /*scene*/) {
       Log::Error("GameScene: the in-level screen could not be made from " + std::string(GameUI::kTemplate));
     }
   }
-  Log::Info("scene---game");
+  Log::Info("GameScene---built");
 }
 
 }  // namespace unpark

@@ -1,5 +1,7 @@
 #include "app/common/AppSetup.h"
 
+#include "app/common/GameSceneSetup.h"
+
 #include "board/GameModel.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -42,6 +44,7 @@ void AppSetup::StartDirect() {
 }
 
 void AppSetup::StartGame() {
+  InstallGameScene();
   AppWiring::InstallRecordHooks();
   AppWiring::InstallBoardSync();
   AppWiring::InstallStartupLoads();

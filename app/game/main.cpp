@@ -199,13 +199,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else {
-    // Until the in-level screen owns the game scene, it shows the record's current level.
-    AppSetup::SetGameSceneBuilder([cam = int(camera.value_or(0))](Scene&) {
-      std::string why, key = "0_0";
-      if (const MapTile* m = MapConfig::Ins().GetCurMapTile())
-        key = std::to_string(int(m->emlvt)) + "_" + std::to_string(m->lv);
-      if (!LevelView::Show(key, cam, &why)) Log::Error("unpark: " + why);
-    });
     AppSetup::StartGame();
   }
 

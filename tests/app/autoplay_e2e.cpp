@@ -38,15 +38,15 @@ TEST(AutoplayEndToEnd, PlaysTheFirstLevelsThenContinuesWhereItStopped) {
   o.dataDir = dir.string();
   o.seed = 5;
 
-  // The first six levels, then the rest of the ten that ship, and once more past the last.
-  o.levels = 6;
+  // Twenty levels from a fresh folder, then five more in the same folder.
+  o.levels = 20;
   std::FILE* first = std::tmpfile();
   std::string err;
   ASSERT_EQ(Autoplay::RunHeadless("unpark", o, first, &err), 0) << err;
   auto a = Lines(first);
   std::fclose(first);
-  ASSERT_EQ(a.size(), 7u);
-  EXPECT_EQ(a.back().rfind("{\"levels\": 6, \"won\": 6", 0), 0u) << a.back();
+  ASSERT_EQ(a.size(), 21u);
+  EXPECT_EQ(a.back().rfind("{\"levels\": 20, \"won\": 20", 0), 0u) << a.back();
 
   o.levels = 5;
   std::FILE* second = std::tmpfile();
@@ -56,13 +56,24 @@ TEST(AutoplayEndToEnd, PlaysTheFirstLevelsThenContinuesWhereItStopped) {
   ASSERT_EQ(b.size(), 6u);
   a.pop_back();
   a.insert(a.end(), b.begin(), b.end() - 1);
-  ASSERT_EQ(a.size(), 11u);
-  for (int i = 0; i < 11; ++i) {
-    SCOPED_TRACE(a[size_t(i)]);
-    // Ten ordinary levels ship: the one after the last is the last again.
-    EXPECT_EQ(Key(a[size_t(i)]), "0_" + std::to_string(std::min(i, 9)));
-    EXPECT_NE(a[size_t(i)].find("\"win\": true"), std::string::npos);
+  ASSERT_EQ(a.size(), 25u);
+  // The ordinary levels follow one another across both runs; the boss level offered
+  // is met at its slot, right after level 14 (0_13).
+  int nextOrdinary = 0;
+  std::vector<std::string> keys;
+  for (const std::string& line : a) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(line.find("\"win\": true"), std::string::npos);
+    std::string k = Key(line);
+    keys.push_back(k);
+    if (k.rfind("0_", 0) == 0) {
+      EXPECT_EQ(k, "0_" + std::to_string(nextOrdinary++));
+    }
   }
+  auto boss = std::find(keys.begin(), keys.end(), "3_0");
+  ASSERT_NE(boss, keys.end());
+  ASSERT_GT(boss - keys.begin(), 0);
+  EXPECT_EQ(*(boss - 1), "0_13");
   std::filesystem::remove_all(dir);
 }
 
