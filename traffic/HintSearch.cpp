@@ -9,7 +9,7 @@
 // longest result that can still matter and skips whatever can only give longer ones; results that
 // survive come out in the original order.
 #include <algorithm>
-#include <chrono>
+#include <deque>
 
 #include "board/Game.h"
 #include "engine/Log.h"
@@ -457,7 +457,7 @@ class HintSearch {
   int32_t stamp_ = 0;
   std::vector<int32_t> logged_;
   std::vector<uint8_t> scratchNoareas_;
-  std::vector<std::vector<Cell>> buffers_;
+  std::deque<std::vector<Cell>> buffers_;  // a deque: growing it keeps the buffers in use where they are
 };
 
 }  // namespace
