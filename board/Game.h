@@ -191,10 +191,11 @@ class Game : public Behaviour {
   SSSOPPtr cursssop, seekssop;  // the move the finger shows, and the last move of its plan
 
   // The answer: (first move, last move), both empty when no plan is found or the search ran out
-  // of budget (then bHintIncomplete is set and a later call carries on).
-  SSSOPPair FindMinStepOutCar();
+  // of budget (then bHintIncomplete is set). `freePass` false skips the look for a car that is
+  // free already, so tests can drive the search itself on any board.
+  SSSOPPair FindMinStepOutCar(bool freePass = true);
   // The same answer by the plain, slow search; the fast one is checked against it.
-  SSSOPPair FindMinStepOutCarReference();
+  SSSOPPair FindMinStepOutCarReference(bool freePass = true);
   bool bHintIncomplete = false;
   // Search budget of one FindMinStepOutCar call in visited search nodes; <= 0: none.
   static int64_t& s_hintNodeBudget();

@@ -27,7 +27,7 @@ Game::SSSOPPtr NewMove(Tile* car, float angle) {
 
 }  // namespace
 
-Game::SSSOPPair Game::FindMinStepOutCarReference() {
+Game::SSSOPPair Game::FindMinStepOutCarReference(bool freePass) {
   Emmaps emmaps = GetCurPutSSMI();
   auto seekOneOutCar = [&](Car* car, float angle) -> SSSOPPtr {
     Hinders hinders;
@@ -38,6 +38,7 @@ Game::SSSOPPair Game::FindMinStepOutCarReference() {
     return m;
   };
   for (Car* car : mCars) {
+    if (!freePass) break;
     if (car->emms != EmMStatus::NULL_ && car->emms != EmMStatus::BALL) continue;
     auto [a0, a1] = _HintAxis(car->angle);
     if (auto m = seekOneOutCar(car, a0)) return {m, m};

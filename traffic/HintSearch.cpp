@@ -77,9 +77,10 @@ class HintSearch {
     }
   }
 
-  Game::SSSOPPair Run() {
+  Game::SSSOPPair Run(bool freePass) {
     // First pass: a car that is free already.
     for (Car* car : g_.mCars) {
+      if (!freePass) break;
       if (car->emms != EmMStatus::NULL_ && car->emms != EmMStatus::BALL) continue;
       auto [a0, a1] = Game::_HintAxis(car->angle);
       for (float a : {a0, a1}) {
@@ -462,12 +463,12 @@ class HintSearch {
 
 }  // namespace
 
-Game::SSSOPPair Game::FindMinStepOutCar() {
+Game::SSSOPPair Game::FindMinStepOutCar(bool freePass) {
   bHintIncomplete = false;
   Emmaps snap = GetCurPutSSMI();
   HintSearch search(*this, *snap, s_hintNodeBudget());
   try {
-    return search.Run();
+    return search.Run(freePass);
   } catch (const BudgetHit&) {
     bHintIncomplete = true;
     return {};
