@@ -197,8 +197,10 @@ class Game : public Behaviour {
   // The same answer by the plain, slow search; the fast one is checked against it.
   SSSOPPair FindMinStepOutCarReference(bool freePass = true);
   bool bHintIncomplete = false;
-  // Search budget of one FindMinStepOutCar call in visited search nodes; <= 0: none.
+  // Budgets of one FindMinStepOutCar call: visited search nodes, and wall time in microseconds
+  // (so a call never holds up a frame); <= 0: none.
   static int64_t& s_hintNodeBudget();
+  static int64_t& s_hintTimeBudgetUs();
 
   Emmaps GetCurPutSSMI();
   static Emmaps _GetUPNewEmmaps(const Emmaps& emmaps, int32_t oldidx, int32_t newidx, int32_t oid, int32_t width,

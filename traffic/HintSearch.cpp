@@ -9,6 +9,7 @@
 // longest result that can still matter and skips whatever can only give longer ones; results that
 // survive come out in the original order.
 #include <algorithm>
+#include <chrono>
 #include <deque>
 
 #include "board/Game.h"
@@ -67,7 +68,8 @@ constexpr int kPruned = -1;  // the true cost is 0 or at least the bound
 
 class HintSearch {
  public:
-  HintSearch(Game& g, const Game::_SSMIMap& snap, int64_t budget) : g_(g), W(snap.width), H(snap.height), budget_(budget) {
+  HintSearch(Game& g, const Game::_SSMIMap& snap, int64_t budget, int64_t timeBudgetUs)
+      : g_(g), W(snap.width), H(snap.height), budget_(budget), timeBudgetUs_(timeBudgetUs) {
     N = W * H;
     pieces_.push_back(Piece{});  // slot 0: oid -1
     map0_.resize(size_t(N));
@@ -168,7 +170,12 @@ class HintSearch {
   }
 
   void Tick() {
-    if (budget_ > 0 && ++nodes_ > budget_) throw BudgetHit{};
+    ++nodes_;
+    if (budget_ > 0 && nodes_ > budget_) throw BudgetHit{};
+    // The clock is read now and then; a call must never hold up a frame.
+    if ((nodes_ & 255) == 0 && timeBudgetUs_ > 0 &&
+        std::chrono::steady_clock::now() - start_ > std::chrono::microseconds(timeBudgetUs_))
+      throw BudgetHit{};
   }
 
   void NoSeek(int32_t oid) {
@@ -451,6 +458,8 @@ class HintSearch {
   Game& g_;
   int W, H, N = 0;
   int64_t budget_;
+  int64_t timeBudgetUs_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   int64_t nodes_ = 0;
   std::vector<Piece> pieces_;
   std::vector<Cell> map0_;
@@ -466,7 +475,7 @@ class HintSearch {
 Game::SSSOPPair Game::FindMinStepOutCar(bool freePass) {
   bHintIncomplete = false;
   Emmaps snap = GetCurPutSSMI();
-  HintSearch search(*this, *snap, s_hintNodeBudget());
+  HintSearch search(*this, *snap, s_hintNodeBudget(), s_hintTimeBudgetUs());
   try {
     return search.Run(freePass);
   } catch (const BudgetHit&) {

@@ -27,7 +27,12 @@ Tile* PieceAnchoredAt(const Game& g, int32_t idx) {
 }  // namespace
 
 int64_t& Game::s_hintNodeBudget() {
-  static int64_t budget = 200000;
+  static int64_t budget = 100000;
+  return budget;
+}
+
+int64_t& Game::s_hintTimeBudgetUs() {
+  static int64_t budget = 8000;
   return budget;
 }
 

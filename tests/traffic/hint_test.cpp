@@ -167,5 +167,16 @@ TEST_F(HintTest, TheSnapshotPlacesIdleCarsWhereTheyStand) {
   EXPECT_EQ(game->mNulltiles[13]->emtt, EmTType::NULL_);
 }
 
+TEST_F(HintTest, ASearchOverBudgetGivesNoHintYet) {
+  BuildLot(6, 8, {Rec(2, 19), Rec(6, 37), Rec(1, 1, 270), Rec(6, 0), Rec(6, 6), Rec(6, 5)});
+  const int64_t keep = Game::s_hintNodeBudget();
+  Game::s_hintNodeBudget() = 3;
+  EXPECT_FALSE(game->FindMinStepOutCar().first);
+  EXPECT_TRUE(game->bHintIncomplete);
+  Game::s_hintNodeBudget() = keep;
+  EXPECT_TRUE(game->FindMinStepOutCar().first);
+  EXPECT_FALSE(game->bHintIncomplete);
+}
+
 }  // namespace
 }  // namespace unpark::test
