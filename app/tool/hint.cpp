@@ -21,9 +21,9 @@ int RunHint(const std::vector<std::string>& args) {
   SimLoadMaps(pos[0]);
   if (!MapConfig::Ins().FindMapWithKey(pos[1])) throw SimFail{"no level " + pos[1] + " in " + pos[0]};
   SimLevel level(pos[1], 1, 1.0f / 60.0f, false);
-  level.Settle();
-  // A script runs as `sim` runs it: 600 frames from the build.
-  if (!steps.empty()) level.Run(600, steps, nullptr);
+  // A script runs as `sim` runs it: 600 frames from the build, frames counted from there.
+  if (steps.empty()) level.Settle();
+  else level.Run(600, steps, nullptr);
   Game* g = level.game();
   if (!g) throw SimFail{"the level was not built"};
   auto t0 = std::chrono::steady_clock::now();
