@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,77 @@ class Game : public Behaviour {
   void __ThrowFly(Car* flyCar, Tile* role);
   void _ThrowFly(Car* flyCar, Tile* cover, bool fromCover);
   void UpdateFace();
+
+  // --- hint solver ---
+  // Which car can be got out with the fewest moves, and the first move towards that. Works on a
+  // snapshot of the occupancy (one _SSMI per cell); every planned move makes a new map.
+  struct _SSMI {
+    int32_t idx = -1;  // top-left cell of the piece covering the cell; -1 when empty
+    int32_t oid = -1;  // that piece's oid; -1 when none
+    _SSMI() = default;
+    _SSMI(int32_t _idx, int32_t _oid) : idx(_idx), oid(_oid) {}
+    bool operator==(const _SSMI&) const = default;
+  };
+  // H rows of W cells, [row][col], row 0 at the top.
+  struct _SSMIMap {
+    int32_t width = 0, height = 0;
+    std::vector<_SSMI> cells;
+    _SSMIMap() = default;
+    _SSMIMap(int32_t w, int32_t h) : width(w), height(h), cells(size_t(w) * size_t(h)) {}
+    _SSMI& at(int32_t row, int32_t col) { return cells[size_t(row) * size_t(width) + size_t(col)]; }
+    const _SSMI& at(int32_t row, int32_t col) const { return cells[size_t(row) * size_t(width) + size_t(col)]; }
+    bool operator==(const _SSMIMap&) const = default;
+  };
+  using Emmaps = std::shared_ptr<const _SSMIMap>;
+  class _SSSOP {
+   public:
+    enum class EmRType : int32_t { OUT = 0, HINDER_CAR = 1, HINDER_BARRIER = 2, BAN_HINDER_CAR = 3, BAN_HINDER_BARRIER = 4 };
+    CompRef<Tile> car;
+    float angle = 0;
+    int32_t fridx = 0;
+    int32_t rtidx = 0;
+    int32_t oid = 0;
+    Emmaps emmaps;
+    EmRType emrt = EmRType::OUT;
+  };
+  using SSSOPPtr = std::shared_ptr<_SSSOP>;
+  using SSSOPChain = std::vector<SSSOPPtr>;
+  using SSSOPChains = std::vector<SSSOPChain>;
+  using Hinders = std::vector<std::pair<int32_t, Tile*>>;  // (cell idx, piece), nearest first
+  using Noareas = std::set<std::string>;                    // "row_col" keys of protected cells
+  using SSSOPInfos = std::vector<std::pair<int32_t, SSSOPChain>>;  // (piece oid, its moves)
+  using SSSOPPair = std::pair<SSSOPPtr, SSSOPPtr>;                   // (first move, last move)
+
+  SSSOPPtr cursssop, seekssop;  // the move the finger shows, and the last move of its plan
+
+  // The answer: (first move, last move), both empty when no plan is found or the search ran out
+  // of budget (then bHintIncomplete is set). `freePass` false skips the look for a car that is
+  // free already, so tests can drive the search itself on any board.
+  SSSOPPair FindMinStepOutCar(bool freePass = true);
+  // The same answer by the plain, slow search; the fast one is checked against it.
+  SSSOPPair FindMinStepOutCarReference(bool freePass = true);
+  bool bHintIncomplete = false;
+  // Budgets of one FindMinStepOutCar call: visited search nodes, and wall time in microseconds
+  // (so a call never holds up a frame); <= 0: none.
+  static int64_t& s_hintNodeBudget();
+  static int64_t& s_hintTimeBudgetUs();
+
+  Emmaps GetCurPutSSMI();
+  static Emmaps _GetUPNewEmmaps(const Emmaps& emmaps, int32_t oldidx, int32_t newidx, int32_t oid, int32_t width,
+                                int32_t height);
+  bool _GetOutHinders(const Emmaps& emmaps, Tile* car, float angle, Hinders& outHinders, Noareas& outNoareas);
+  void _SeekOutMinOpInfo(const Emmaps& emmaps, Car* car, SSSOPInfos& outSSSOPInfos);
+  void ___FunSOMOI(const Emmaps& seekEmmaps, Car* car, float angle, SSSOPInfos& outSSSOPInfos);
+  void _OpTileInfoNoArea(const Emmaps& emmaps, int32_t sidx, Tile* seekcar, const Noareas& noareas,
+                         const SSSOPChain& inSssops, SSSOPChains& outSssopss);
+  void _ToDelMoveHinder(const Emmaps& emmaps, int32_t sidx, Tile* car, float angle, const Noareas& noareas,
+                        const SSSOPChain& inSssops, SSSOPChains& outSssopss);
+  bool _GetOutNoareaInfo(const Emmaps& emmaps, int32_t sidx, Tile* car, float angle, const Noareas& noareas,
+                         Hinders& outHinders, int32_t& outNewidx, bool& outOnecarover);
+  static int _SumSSSFun(const SSSOPInfos& outSSSOPInfos);
+  // The two directions a piece moves along: (0, 180) when it stands at 0 or 180, else (90, 270).
+  static std::pair<float, float> _HintAxis(float heading);
+  static std::string _NoareaKey(int32_t row, int32_t col);
 
  private:
   void _MakePiece(int record, const TileData& td, EmTType e, float h, bool raisedBox);

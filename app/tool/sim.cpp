@@ -10,6 +10,7 @@
 
 #include "app/common/CommandLine.h"
 #include "app/tool/ToolCommand.h"
+#include "app/tool/sim_common.h"
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
@@ -28,73 +29,7 @@ namespace unpark {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-struct Fail {
-  std::string msg;
-};
-
-struct Step {
-  int64_t frame = 0;
-  enum Kind { Swipe, Down, Move, Up } kind = Swipe;
-  int tile = 0;
-  Vec2 dir{};
-  Vec2 pos{};
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Fail{"cannot read " + path};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<Step> ParseScript(const std::string& path) {
-  json doc;
-  try {
-    doc = json::parse(ReadFile(path));
-  } catch (const json::parse_error& e) {
-    throw Fail{path + ": not JSON: " + e.what()};
-  }
-  if (!doc.is_array()) throw Fail{path + ": expected an array of steps"};
-  std::vector<Step> steps;
-  for (size_t i = 0; i < doc.size(); ++i) {
-    const json& s = doc[i];
-    std::string where = path + ": [" + std::to_string(i) + "]";
-    if (!s.is_object() || !s.contains("frame") || !s["frame"].is_number_integer() || s["frame"].get<int64_t>() < 0)
-      throw Fail{where + ": expected {\"frame\": F, ...} with F >= 0"};
-    Step st;
-    st.frame = s["frame"].get<int64_t>();
-    if (s.contains("swipe")) {
-      const json& w = s["swipe"];
-      if (!w.is_object() || !w.contains("tile") || !w["tile"].is_number_integer() || !w.contains("dir") ||
-          !w["dir"].is_string())
-        throw Fail{where + ".swipe: expected {\"tile\": T, \"dir\": D}"};
-      st.kind = Step::Swipe;
-      st.tile = w["tile"].get<int>();
-      std::string d = w["dir"].get<std::string>();
-      if (d == "up") st.dir = {0, 1};
-      else if (d == "right") st.dir = {1, 0};
-      else if (d == "down") st.dir = {0, -1};
-      else if (d == "left") st.dir = {-1, 0};
-      else throw Fail{where + ".swipe.dir: expected up, right, down or left"};
-    } else if (s.contains("pointer")) {
-      const json& p = s["pointer"];
-      bool ok = p.is_object() && p.size() == 1;
-      std::string kind = ok ? p.begin().key() : "";
-      const json& v = ok ? p.begin().value() : p;
-      if (!ok || (kind != "down" && kind != "move" && kind != "up") || !v.is_array() || v.size() != 2 ||
-          !v[0].is_number() || !v[1].is_number())
-        throw Fail{where + ".pointer: expected {\"down\"|\"move\"|\"up\": [x, y]}"};
-      st.kind = kind == "down" ? Step::Down : kind == "move" ? Step::Move : Step::Up;
-      st.pos = {v[0].get<float>(), v[1].get<float>()};
-    } else {
-      throw Fail{where + ": expected a \"swipe\" or a \"pointer\" step"};
-    }
-    steps.push_back(st);
-  }
-  return steps;
-}
+using Fail = SimFail;
 
 double R3(double v) {
   double r = std::round(v * 1000.0) / 1000.0;
@@ -153,87 +88,26 @@ int RunSim(const std::vector<std::string>& args) {
   if (!(dt > 0) || dt > 1) throw Fail{"--dt: expected seconds in (0, 1]"};
   if (framesOpt && *framesOpt < 0) throw Fail{"--frames: expected a count >= 0"};
   int64_t frames = framesOpt ? *framesOpt : (untilEnd ? 36000 : 600);
-  std::vector<Step> steps = scriptPath ? ParseScript(*scriptPath) : std::vector<Step>{};
+  std::vector<SimStep> steps = scriptPath ? SimParseScript(*scriptPath) : std::vector<SimStep>{};
 
-  MapStore& store = MapConfig::Ins().mapTiles;
-  if (auto e = MapConfig::Parse(ReadFile(pos[0]), pos[0], store)) throw Fail{e->ToString()};
+  SimLoadMaps(pos[0]);
   const std::string key = pos[1];
-  const MapTile* map = MapConfig::Ins().FindMapWithKey(key);
-  if (!map) throw Fail{"no level " + key + " in " + pos[0]};
-
-  Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
-  Log::SetErrorToStderr(false);
-  Framework::Install();
-  HeadlessBackend backend(dt, 720, 1280);
-  Engine::Get().SetBackend(&backend);
-  Screen::SetSize(720, 1280);
-  GameModel::Seed(seed ? static_cast<uint64_t>(*seed) : 1);
-  // Wall time follows the frames, so the run is the same every time.
-  auto clock = std::make_shared<FixedClock>(int64_t(1717200000000));  // 2024-06-01 UTC
-  Clock::SetWall(clock);
-  GameRecord& rec = GameRecord::Cur();
-  rec.emlvt = map->emlvt;
-  rec.lv = map->lv;
-  MapConfig::Ins().SetCurLevelSource([] { return std::make_pair(GameRecord::Cur().emlvt, int32_t(GameRecord::Cur().lv)); });
-  GameBus::SetRecording(events);
-
-  Node* boardNode = Node::Create("board");
-  Game* game = boardNode->AddComponent<Game>();
-  CompRef<Game> gref(game);
+  if (!MapConfig::Ins().FindMapWithKey(key)) throw Fail{"no level " + key + " in " + pos[0]};
+  SimLevel level(key, seed ? static_cast<uint64_t>(*seed) : 1, dt, events);
+  const int64_t base = level.base();
 
   std::vector<PieceView> views;
   bool viewsBuilt = false;
-  std::multimap<int64_t, Step> pending;
-  for (const Step& s : steps) pending.emplace(s.frame, s);
-  const int64_t base = Time::frameCount();
-  double wallMs = double(clock->NowMs());
-  int64_t ran = 0;
-  for (int64_t f = 0; f < frames; ++f) {
-    auto range = pending.equal_range(f);
-    std::vector<Step> now;
-    for (auto it = range.first; it != range.second; ++it) now.push_back(it->second);
-    for (const Step& s : now) {
-      if (s.kind == Step::Down) backend.Down(s.pos);
-      else if (s.kind == Step::Move) backend.Move(s.pos);
-      else if (s.kind == Step::Up) backend.Up(s.pos);
-      else {
-        Tile* t = nullptr;
-        if (Game* g = gref.get())
-          for (auto& [record, ref] : g->mRecordPieces)
-            if (record == s.tile && ref) {
-              t = ref.get();
-              break;
-            }
-        Camera* cam = Camera::main();
-        if (!t || !cam) continue;
-        Vec3 sp = cam->WorldToScreenPoint(t->position());
-        Vec2 p{sp.x, sp.y};
-        Vec2 q = p + s.dir * 40.0f;
-        backend.Down(p);
-        Step mv;
-        mv.kind = Step::Move;
-        mv.pos = q;
-        pending.emplace(f + 1, mv);
-        Step up;
-        up.kind = Step::Up;
-        up.pos = q;
-        pending.emplace(f + 2, up);
-      }
-    }
-    Engine::Get().RunFrame(dt);
-    wallMs += double(dt) * 1000.0;
-    clock->Set(static_cast<int64_t>(wallMs));
-    ++ran;
-    Game* g = gref.get();
+  int64_t ran = level.Run(frames, steps, [&](Game* g) {
     if (g && !viewsBuilt && !g->mRecordPieces.empty()) {
       viewsBuilt = true;
       for (auto& [record, ref] : g->mRecordPieces) views.push_back(PieceView{record, 0, 0, 0, -1, false, 0, 0, 0, ref});
     }
     for (PieceView& v : views) Snapshot(v);
-    if (untilEnd && g && g->hasResult && g->result.shownAt >= 0) break;
-  }
+    return !(untilEnd && g && g->hasResult && g->result.shownAt >= 0);
+  });
 
-  Game* g = gref.get();
+  Game* g = level.game();
   json out;
   out["frames"] = ran;
   if (g && g->hasResult) {
@@ -275,9 +149,6 @@ int RunSim(const std::vector<std::string>& args) {
     out["events"] = ev;
   }
   std::printf("%s\n", out.dump().c_str());
-  // Every node goes before the process's statics do.
-  Engine::Get().SetBackend(nullptr);
-  Framework::ResetForTests();
   return 0;
 }
 
