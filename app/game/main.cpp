@@ -1,4 +1,5 @@
 // The game. With --headless it runs the same app with no window, at full speed, with a fixed step.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "BuildInfo.h"
 #include "app/common/AppSetup.h"
+#include "app/common/Autoplay.h"
 #include "app/common/StartupReport.h"
 #include "app/common/CommandLine.h"
 #include "engine/Engine.h"
@@ -52,6 +54,7 @@ void PrintHelp() {
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
       "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
+      "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
   auto script = cl.Value("--script");
   bool benchRender = cl.Flag("--bench-render");
   bool startupReport = cl.Flag("--startup-report");
+  auto autoplay = cl.Int("--autoplay", &err);
   auto msaa = cl.Int("--msaa", &err);
   int width = 720, height = 1280;
   if (size) {
@@ -101,6 +105,8 @@ int main(int argc, char** argv) {
   if (screenshot && benchRender) err = "--screenshot and --bench-render do not go together";
   if (headless && (screenshot || benchRender)) err = "--screenshot and --bench-render need a window, not --headless";
   if (startupReport && !headless) err = "--startup-report runs with --headless";
+  if (autoplay && *autoplay < 1) err = "--autoplay needs at least 1 level";
+  if (autoplay && (level || screenshot || benchRender || startupReport)) err = "--autoplay plays the saved progress on its own";
   if (!err.empty()) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 2;
@@ -108,6 +114,16 @@ int main(int argc, char** argv) {
   if (auto unknown = cl.Unknown()) {
     std::fprintf(stderr, "unpark: unknown option %s (see --help)\n", unknown->c_str());
     return 2;
+  }
+  if (autoplay && headless) {
+    // Headless autoplay runs the whole app itself, at full speed.
+    AutoplayOptions ao;
+    ao.levels = int(*autoplay);
+    ao.dataDir = dataDir;
+    ao.seed = seed;
+    int rc = Autoplay::RunHeadless(argv[0], ao, stdout, &err);
+    if (rc != 0 && !err.empty()) std::fprintf(stderr, "unpark: %s\n", err.c_str());
+    return rc;
   }
   if (!AppSetup::Init(argv[0], dataDir, seed, &err)) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
@@ -204,11 +220,31 @@ int main(int argc, char** argv) {
 
   long long limit = frames ? *frames : -1;
   long long ran = 0;
-  while (!g_stop && (limit < 0 || ran < limit) && engine.Step()) ++ran;
+  int exitCode = 0;
+  if (autoplay) {
+    // In the window autoplay is a demo: the same player, at the window's own pace.
+    int won = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    AutoplayDriver driver(int(*autoplay), [&won](const AutoplayLevel& l) {
+      if (l.win) ++won;
+      std::printf("%s\n", l.Json().c_str());
+      std::fflush(stdout);
+    });
+    while (!g_stop && !driver.Done() && engine.Step()) {
+      driver.Tick();
+      ++ran;
+    }
+    int played = int(driver.Played().size());
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("{\"levels\": %d, \"won\": %d, \"ms\": %.0f}\n", played, won, ms);
+    exitCode = (played == int(*autoplay) && won == played) ? 0 : 1;
+  } else {
+    while (!g_stop && (limit < 0 || ran < limit) && engine.Step()) ++ran;
+  }
 
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
   AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end
   Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
-  return 0;
+  return exitCode;
 }
