@@ -1,5 +1,8 @@
 #include "board/Car.h"
 
+#include "framework/UIBase.h"
+#include "framework/ui/Assets.h"
+
 #include "board/PieceLayers.h"
 #include "engine/Camera.h"
 #include "engine/physics/Rigidbody.h"
@@ -83,7 +86,24 @@ void Car::ResetCarToModel() {
 
 void Car::AddTimeLoop() {
   if (tlBar) return;
-  Node* loop = Node::Create("timeloop", PieceLayers::Faces());
+  // On the game scene the bar is the "timeloop" template in the window manager's face layer.
+  UIBase* ui = UIBase::Existing();
+  Node* faces = ui ? ui->GetCurFaces() : nullptr;
+  Node* loop = nullptr;
+  if (faces)
+    if (auto p = ui->GetPrefab("timeloop") ? ui->GetPrefab("timeloop") : AssetKind<Prefab>::Load("prefabs/timeloop"))
+      loop = p->Instantiate(faces);
+  if (loop) {
+    loop->name = "timeloop";
+    Node* bar = loop->FindDeep("bar");
+    if (Node* top = traTop.get()) {
+      Vec3 sp = ui->WorldToScreenPoint(top->position(), "");
+      loop->localPosition = {sp.x, sp.y, 0};
+    }
+    tlBar = bar ? bar : Node::Create("bar", loop);
+    return;
+  }
+  loop = Node::Create("timeloop", PieceLayers::Faces());
   Node* bar = Node::Create("bar", loop);
   if (Camera* cam = Camera::main())
     if (Node* top = traTop.get()) {

@@ -159,6 +159,13 @@ class Game : public Behaviour {
   void _StartFrameCountdown();
   void _StarBarWatch();
   void _StarBarFinish();
+  // The in-level screen's side columns, faded out as a level ends and shown again as one starts.
+  void _SetSideAlpha(float alpha);
+  void _FadeSides();
+  void _SpawnWinEff();
+  void _ShowRescueBubbles();
+  // The results window is the current pop-up (its buttons must stay pressable).
+  static bool _ResultWindowShown();
   int listenerId_ = 0;
   int starTotal_ = 0;
   int starLastCount_ = -1;

@@ -11,7 +11,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/LocalEvent.h"
+#include "framework/I18NManager.h"
 #include "framework/UIBase.h"
+#include "framework/ui/Assets.h"
 
 namespace unpark {
 
@@ -34,6 +36,16 @@ void SetFill(Node* n, float amount) {
 
 void Show(Node* n, bool on) {
   if (n) n->SetActive(on);
+}
+
+void SetGroupAlpha(Node* n, float alpha) {
+  if (!n) return;
+  std::vector<UIImage*> images;
+  n->GetComponentsInChildren(images);
+  for (UIImage* i : images) i->alpha = alpha;
+  std::vector<UIText*> texts;
+  n->GetComponentsInChildren(texts);
+  for (UIText* t : texts) t->alpha = alpha;
 }
 
 // A short beat of a widget: to `peak`, hold, back to 1.
@@ -93,7 +105,14 @@ void Game::InitTop() {
     Show(Top(gameui, "times"), false);
     Show(Top(gameui, "timebar"), true);
     SetFill(Top(gameui, "timebar/bar1"), 1);
-    LocalEvent::Once("start_remain_time", "Game::OnStartRemainTime", [self] { self->_StartFrameCountdown(); }, board);
+    int64_t build = build_;
+    UIBase::AddTime([self, build] {
+      if (self->build_ == build && !self->bEnd) self->_ShowRescueBubbles();
+    }, 0.01f, board, "rescue_bubble", true, true);
+    LocalEvent::Once("start_remain_time", "Game::OnStartRemainTime", [self] {
+      if (UIBase* ui = UIBase::Existing()) ui->CloseBubble();
+      self->_StartFrameCountdown();
+    }, board);
   } else {
     Show(Top(gameui, "times"), true);
     Show(Top(gameui, "timebar"), false);
@@ -273,8 +292,68 @@ void Game::_LotClearedWatch() {
       break;
     }
   }
-  if (bEnd || (cleared && !TouchLocks::IsLocked())) TouchLocks::Lock("out_car_success_lock");
-  if (bEnd || gone) UIBase::DelTime(node(), "out_car_success_time");
+  if ((bEnd || (cleared && !TouchLocks::IsLocked())) && !_ResultWindowShown()) TouchLocks::Lock("out_car_success_lock");
+  if (bEnd || gone) {
+    UIBase::DelTime(node(), "out_car_success_time");
+    _FadeSides();
+  }
+}
+
+bool Game::_ResultWindowShown() {
+  UIBase* ui = UIBase::Existing();
+  Node* content = ui ? ui->GetCurPOPContent() : nullptr;
+  if (!content || content->destroyed()) return false;
+  for (const auto& c : content->components())
+    if (c->TypeName() == "ResultUI") return true;
+  return false;
+}
+
+void Game::_SetSideAlpha(float alpha) {
+  Node* ui = gameui.get();
+  if (!ui) return;
+  UIBase::DelTime(node(), "side_fade");
+  for (const char* side : {"left", "right"}) SetGroupAlpha(ui->FindChild(side), alpha);
+}
+
+void Game::_FadeSides() {
+  Game* self = this;
+  int64_t build = build_;
+  UIBase::AddTime([self, build] {
+    if (self->build_ != build) return;
+    UIBase::AddTimePr([self, build](float p) {
+      if (self->build_ != build) return;
+      Node* ui = self->gameui.get();
+      if (!ui) return;
+      for (const char* side : {"left", "right"}) SetGroupAlpha(ui->FindChild(side), 1 - p);
+    }, 0.3f, self->node(), "side_fade");
+  }, 0.3f, node(), "side_fade_wait", true, true);
+}
+
+void Game::_SpawnWinEff() {
+  Node* scenerys = node()->FindChild("scenerys");
+  UIBase* ui = UIBase::Existing();
+  if (!ui || !scenerys) return;
+  auto p = ui->GetPrefab("wineff");
+  if (!p) p = AssetKind<Prefab>::Load("eff/win/wineff");
+  Node* eff = p ? p->Instantiate(scenerys) : nullptr;
+  if (!eff) return;
+  eff->name = "wineff";
+  ui->AddEff(eff, scenerys);
+}
+
+void Game::_ShowRescueBubbles() {
+  UIBase* ui = UIBase::Existing();
+  if (!ui) return;
+  std::string text = "find_w_f_m";
+  if (I18NManager* i = I18NManager::Existing(); i && i->IsLoaded())
+    if (std::string s = i->Localize(text); !s.empty()) text = s;
+  for (Car* c : mCars) {
+    if (c->emtt != EmTType::CAR3) continue;
+    Node* top = c->traTop.get();
+    Vec3 at = ui->WorldToScreenPoint(top ? top->position() : c->position(), "");
+    at.x += 40 * ui->scaleFactor;
+    ui->ShowBubble(true, at, text);
+  }
 }
 
 void Game::_WinEffWatch() {

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIBehaviourRegistry.h"
 #include "engine/ui/UITemplates.h"
+#include "engine/ui/Widgets.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "tables/MapConfig.h"
@@ -59,13 +60,16 @@ void Game::Start() {
     rb->SetBox({10, 0.2f, 10}, {0, -0.1f, 0});
     rb->SetMass(0);
   }
-  Node* canvas = Scenes::Active().FindRoot("uiroot");
-  if (!canvas) canvas = Canvas::Create("uiroot");
-  // Tools and tests run the board without the in-level screen's behaviour.
-  Node* ui = UIBehaviourRegistry::Has("GameUI") ? UITemplates::Instantiate("prefabs/gameui", canvas) : nullptr;
-  if (ui) {
-    ui->name = "gameui";
-    gameui = ui;
+  // The game scene hands the board its in-level screen; otherwise the board makes its own.
+  if (!gameui) {
+    Node* canvas = Scenes::Active().FindRoot("uiroot");
+    if (!canvas) canvas = Canvas::Create("uiroot");
+    // Tools and tests run the board without the in-level screen's behaviour.
+    Node* ui = UIBehaviourRegistry::Has("GameUI") ? UITemplates::Instantiate("prefabs/gameui", canvas) : nullptr;
+    if (ui) {
+      ui->name = "gameui";
+      gameui = ui;
+    }
   }
   listenerId_ = Input::AddListener(0, [self = CompRef<Game>(this)](const PointerEvent& e) {
     Game* g = self.get();
@@ -221,6 +225,8 @@ void Game::InitGame() {
       t->Init(EmTType::NULL_, -1, 0, 0, {});
       t->idx = -1;
       t->SetPosition({c - W / 2.0f + 0.5f, 0, H / 2.0f - r - 0.5f});
+      // The hidden label carries the cell index, for debugging a lot.
+      if (Node* label = m->FindChild("txt")) label->GetOrAddComponent<UIText>()->text = std::to_string(c + r * W);
       mNulltiles.push_back(t);
     }
 
@@ -267,10 +273,14 @@ void Game::InitGame() {
   LocalEvent::On("upcamera", "Game::OnUpCamera", [self](int type) { self->UpCamera(type); }, board);
   GameBus::Send("upcamera", cameratype);
   if (Node* light = tralight.get()) light->SetLocalEulerAngles({116, 59, 372});
+  _SetSideAlpha(1);
 
   UIBase::AddTime([self] { self->_LotClearedWatch(); }, 0.05f, board, "out_car_success_time");
   UIBase::AddTime([self] { self->_WinEffWatch(); }, 0.3f, board, "game_win_eff_time");
-  LocalEvent::On("game_win_eff", "Game::OnWinEff", [] { GameBus::PlaySound("win"); }, board);
+  LocalEvent::On("game_win_eff", "Game::OnWinEff", [self] {
+    self->_SpawnWinEff();
+    GameBus::PlaySound("win");
+  }, board);
   LocalEvent::On("show_bestoutcar", "Game::OnShowBestOut", [self] { self->bBestOutCar = true; }, board);
   if (rec.noviceLv1Pending || rec.noviceLv2Pending || rec.noviceLv3Pending)
     UIBase::AddTime([] { GameBus::Send("show_bestoutcar"); }, 0.8f, board, "bestout_novice", true, true);

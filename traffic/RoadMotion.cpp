@@ -303,6 +303,19 @@ void Game::UpdateGatePole() {
 void Game::_AddMoveTime(Car* tile) {
   if (emlvt != EmLvType::BIGCAR || remainTime == 0 || tile->emtt == EmTType::CAR3) return;
   remainTime += 1;
+  UIBase* ui = UIBase::Existing();
+  if (!ui) return;
+  // The bonus second rises from the middle of the car's leading side.
+  S4Side s = tile->Get4Side();
+  Vec3 p = tile->position();
+  Node* top = tile->traTop.get();
+  p.y = top ? top->position().y : p.y;
+  float h = std::nearbyint(tile->angle);
+  if (h == 0) p.z = s.top;
+  else if (h == 90) p.x = s.right;
+  else if (h == 180) p.z = s.bottom;
+  else if (h == 270) p.x = s.left;
+  ui->ShowHintIcon("time", ui->WorldToScreenPoint(p, ""), 1, nullptr, 1, nullptr, 0.3f);
 }
 
 void Game::_SetTrailing(Car* car) {

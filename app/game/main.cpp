@@ -6,6 +6,7 @@
 
 #include "BuildInfo.h"
 #include "app/common/AppSetup.h"
+#include "app/common/StartupReport.h"
 #include "app/common/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -50,6 +51,7 @@ void PrintHelp() {
       "  --probe-node A,B   with --screenshot: report the pixel at each node's centre (car#N: the level's N-th car)\n"
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
+      "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
   auto probes = cl.Value("--probe-node");
   auto script = cl.Value("--script");
   bool benchRender = cl.Flag("--bench-render");
+  bool startupReport = cl.Flag("--startup-report");
   auto msaa = cl.Int("--msaa", &err);
   int width = 720, height = 1280;
   if (size) {
@@ -97,6 +100,7 @@ int main(int argc, char** argv) {
   if (frames && *frames < 1) err = "--frames needs at least 1";
   if (screenshot && benchRender) err = "--screenshot and --bench-render do not go together";
   if (headless && (screenshot || benchRender)) err = "--screenshot and --bench-render need a window, not --headless";
+  if (startupReport && !headless) err = "--startup-report runs with --headless";
   if (!err.empty()) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 2;
@@ -108,6 +112,16 @@ int main(int argc, char** argv) {
   if (!AppSetup::Init(argv[0], dataDir, seed, &err)) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 1;
+  }
+  if (startupReport) {
+    auto json = StartupReport::Run(&err);
+    AppSetup::Shutdown();
+    if (!json) {
+      std::fprintf(stderr, "unpark: %s\n", err.c_str());
+      return 1;
+    }
+    std::printf("%s\n", json->c_str());
+    return 0;
   }
   if (maps && !LevelScene::LoadMaps(*maps, &err)) {
     std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());

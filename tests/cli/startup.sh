@@ -41,4 +41,13 @@ if "$TMP/bin/unpark-tool" startup-report --data-dir "$TMP/bad" >"$TMP/bad.out" 2
 fi
 grep -q "zzbroken.json" "$TMP/bad.err" || fail "the report does not name the damaged file: $(cat "$TMP/bad.err")"
 [ ! -s "$TMP/bad.out" ] || fail "a stopped report printed JSON"
+# The game's own flag prints the same report.
+"$BIN/unpark" --headless --startup-report --data-dir "$TMP/game-report" >"$TMP/game-report.json" 2>/dev/null \
+  || fail "unpark --headless --startup-report failed"
+python3 - "$TMP/game-report.json" <<'PY' || fail "unpark --startup-report printed no report"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert set(d["loads_ms"]) == {"language", "tables", "maps", "templates", "models", "sounds"}, d
+assert d["all_loads_ms"] >= 0
+PY
 echo "startup CLI: ok"
