@@ -307,12 +307,11 @@ void GlyphVibration(Canvas& c) {
 }
 
 void GlyphGlobe(Canvas& c) {
-  float s = static_cast<float>(c.w()), m = s / 2, r = s * 0.38f, hw = s * 0.045f;
+  float s = static_cast<float>(c.w()), m = s / 2, r = s * 0.4f, hw = s * 0.034f;
   Sdf disc = Circle(m, m, r);
-  c.Fill(Ring(m, m, r, hw), kWhite);
-  c.Fill(Intersect(Shell(Ellipse(m, m, r * 0.45f, r), hw), disc), kWhite);
-  c.Fill(Segment({m, m - r}, {m, m + r}, hw), kWhite);
-  for (float dy : {-0.5f, 0.0f, 0.5f}) c.Fill(Intersect(Segment({0, m + dy * r}, {s, m + dy * r}, hw), disc), kWhite);
+  c.Fill(Ring(m, m, r, hw * 1.3f), kWhite);
+  c.Fill(Intersect(Shell(Ellipse(m, m, r * 0.42f, r), hw), disc), kWhite);
+  for (float dy : {-0.52f, 0.0f, 0.52f}) c.Fill(Intersect(Segment({0, m + dy * r}, {s, m + dy * r}, hw), disc), kWhite);
 }
 
 void PaleCoin(Canvas& c) {
