@@ -91,10 +91,24 @@ inline Sdf Minus(Sdf a, Sdf b) {
 inline Sdf Grow(Sdf a, float by) {
   return [=](float x, float y) { return a(x, y) - by; };
 }
+inline Sdf Intersect(Sdf a, Sdf b) {
+  return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
+}
+// The shape's outline, `halfWidth` either side of its edge.
+inline Sdf Shell(Sdf a, float halfWidth) {
+  return [=](float x, float y) { return std::abs(a(x, y)) - halfWidth; };
+}
+// A polyline with round joints.
+inline Sdf Path(const std::vector<P>& pts, float halfWidth) {
+  Sdf s = Segment(pts[0], pts[1], halfWidth);
+  for (size_t i = 2; i < pts.size(); ++i) s = Union(s, Segment(pts[i - 1], pts[i], halfWidth));
+  return s;
+}
 
 class Canvas {
  public:
-  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w * h)) {}
+  // Starts clear: a default Color is opaque black, which would put every picture on a black card.
+  Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w * h), Color{0, 0, 0, 0}) {}
   int w() const { return w_; }
   int h() const { return h_; }
 
@@ -116,6 +130,16 @@ class Canvas {
   void Outlined(const Sdf& s, Color fill, float width, Color rim) {
     Fill(Grow(s, width), rim);
     Fill(s, fill);
+  }
+  // A soft-edged fill: fully opaque `feather` pixels inside the edge, fading to nothing as far
+  // outside it (a shadow).
+  void FillSoft(const Sdf& s, Color c, float feather) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        float t = std::clamp(0.5f - s(x + 0.5f, y + 0.5f) / (2 * feather), 0.0f, 1.0f);
+        float cover = t * t * (3 - 2 * t);
+        if (cover > 0) Blend(x, y, c, cover * c.a);
+      }
   }
   // Top-lit vertical gradient between two colours.
   void Gradient(const Sdf& s, Color top, Color bottom, float y0, float y1) {

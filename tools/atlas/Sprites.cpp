@@ -1,5 +1,6 @@
 #include "tools/atlas/Sprites.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace atlas {
@@ -227,6 +228,121 @@ void Finger(Canvas& c) {
     c.Fill(Segment({s * (fx + 0.03f), s * 0.48f}, {s * (fx + 0.03f), s * 0.6f}, 1.5f), rim);
 }
 
+
+// The UI templates tint these pictures (the tint multiplies), so they are drawn near white: the
+// tint gives the colour and the greys give the shading.
+const Color kLip = Rgb(0xb8bec8);   // the darker underside of a raised shape
+const Color kRimGrey = Rgb(0x8a96a8);
+
+// A raised button, pale `face` at the bottom of its gradient, with a darker lip below.
+void TintButton(Canvas& c, Color face) {
+  float w = static_cast<float>(c.w()), h = static_cast<float>(c.h()), r = h * 0.3f;
+  c.Fill(RoundRect(2, 8, w - 2, h - 2, r), Shade(face, 0.72f));
+  c.Gradient(RoundRect(2, 2, w - 2, h - 9, r), kWhite, face, 0, h);
+  c.Fill(RoundRect(r * 0.6f, 6, w - r * 0.6f, h * 0.3f, h * 0.12f), Rgb(0xffffff, 0.5f));
+}
+
+// A speech bubble whose tail points down to the left (or the right).
+void Bubble(Canvas& c, bool right) {
+  float w = static_cast<float>(c.w()), h = static_cast<float>(c.h());
+  auto X = [&](float x) { return right ? w - x : x; };
+  Sdf body = RoundRect(5, 4, w - 5, h - 26, 40);
+  Sdf tail = Polygon({{X(64), h - 34}, {X(26), h - 4}, {X(118), h - 30}});
+  if (right) tail = Polygon({{X(118), h - 30}, {X(26), h - 4}, {X(64), h - 34}});
+  Sdf all = Union(body, tail);
+  c.Fill(Grow(RoundRect(5, 8, w - 5, h - 22, 40), 1), Rgb(0x000000, 0.12f));
+  c.Outlined(all, kWhite, 3, kRimGrey);
+}
+
+// A toggle's track: an inset pill; `on` marks the free end with a bar, off with a ring.
+void SwitchTrack(Canvas& c, bool on) {
+  float w = static_cast<float>(c.w()), h = static_cast<float>(c.h()), r = h / 2 - 2;
+  c.Fill(RoundRect(2, 2, w - 2, h - 2, r), Shade(kWhite, 0.8f));
+  c.Gradient(RoundRect(4, 5, w - 4, h - 3, r - 2), Rgb(0xe2e4e8), kWhite, 5, h * 0.5f);
+  Color mark = Rgb(0xd4d8de);
+  if (on)
+    c.Fill(RoundRect(w * 0.24f - 3, h * 0.3f, w * 0.24f + 3, h * 0.7f, 3), mark);
+  else
+    c.Fill(Ring(w * 0.76f, h / 2, h * 0.17f, 3), mark);
+}
+
+void Ribbon(Canvas& c) {
+  float w = static_cast<float>(c.w()), h = static_cast<float>(c.h());
+  for (bool right : {false, true}) {
+    auto X = [&](float x) { return right ? w - x : x; };
+    std::vector<P> tailPts = {{X(2), 30}, {X(96), 30}, {X(96), h - 2}, {X(2), h - 2}, {X(30), h * 0.64f}};
+    if (right) std::reverse(tailPts.begin(), tailPts.end());
+    c.Outlined(Polygon(tailPts), Rgb(0xc9ced6), 2, Rgb(0x9aa2ae));
+    std::vector<P> fold = {{X(60), h - 18}, {X(96), h - 18}, {X(96), h - 2}};
+    if (right) std::reverse(fold.begin(), fold.end());
+    c.Fill(Polygon(fold), Rgb(0x8c94a0));
+  }
+  Sdf band = RoundRect(58, 6, w - 58, h - 18, 10);
+  c.Fill(Grow(band, 2), Rgb(0xa0a8b4));
+  c.Gradient(band, kWhite, Rgb(0xeceef2), 6, h - 18);
+  c.Fill(RoundRect(58, h - 27, w - 58, h - 18, 4), Rgb(0xd4d8de));
+  c.Fill(RoundRect(72, 12, w - 72, 20, 4), Rgb(0xffffff, 0.6f));
+}
+
+void GlyphMusic(Canvas& c) {
+  c.Fill(Ellipse(26, 62, 11, 8.5f), kWhite);
+  c.Fill(Ellipse(58, 55, 11, 8.5f), kWhite);
+  c.Fill(Segment({35.5f, 60}, {35.5f, 20}, 3.2f), kWhite);
+  c.Fill(Segment({67.5f, 53}, {67.5f, 13}, 3.2f), kWhite);
+  c.Fill(Polygon({{32.5f, 15}, {70.5f, 7}, {70.5f, 19}, {32.5f, 27}}), kWhite);
+}
+
+void GlyphSound(Canvas& c) {
+  c.Fill(Grow(Polygon({{14, 33}, {27, 33}, {41, 19}, {41, 65}, {27, 51}, {14, 51}}), 2.5f), kWhite);
+  Sdf cone = Polygon({{44, 42}, {84, 6}, {84, 78}});
+  c.Fill(Intersect(Ring(44, 42, 15, 3.5f), cone), kWhite);
+  c.Fill(Intersect(Ring(44, 42, 27, 3.5f), cone), kWhite);
+}
+
+void GlyphVibration(Canvas& c) {
+  Sdf phone = RoundRect(28, 12, 56, 72, 7);
+  c.Fill(Minus(Minus(phone, RoundRect(33, 19, 51, 58, 3)), Circle(42, 65, 2.8f)), kWhite);
+  c.Fill(Path({{20, 26}, {13, 34}, {20, 42}, {13, 50}, {20, 58}}, 2.6f), kWhite);
+  c.Fill(Path({{64, 26}, {71, 34}, {64, 42}, {71, 50}, {64, 58}}, 2.6f), kWhite);
+}
+
+void GlyphGlobe(Canvas& c) {
+  float s = static_cast<float>(c.w()), m = s / 2, r = s * 0.4f, hw = s * 0.034f;
+  Sdf disc = Circle(m, m, r);
+  c.Fill(Ring(m, m, r, hw * 1.3f), kWhite);
+  c.Fill(Intersect(Shell(Ellipse(m, m, r * 0.42f, r), hw), disc), kWhite);
+  for (float dy : {-0.52f, 0.0f, 0.52f}) c.Fill(Intersect(Segment({0, m + dy * r}, {s, m + dy * r}, hw), disc), kWhite);
+}
+
+void PaleCoin(Canvas& c) {
+  float s = static_cast<float>(c.w()), m = s / 2, r = s * 0.42f;
+  c.Fill(Circle(m, m + 3, r), Rgb(0xa89a7c));
+  c.Outlined(Circle(m, m, r), Rgb(0xfffdf4), r * 0.1f, Rgb(0xb8a884));
+  c.Fill(Ring(m, m, r * 0.72f, r * 0.06f), Rgb(0xe4d8b8));
+  c.Fill(RoundRect(m - r * 0.12f, m - r * 0.42f, m + r * 0.12f, m + r * 0.42f, r * 0.1f), Rgb(0xe4d8b8));
+}
+
+void PaleSock(Canvas& c) {
+  float s = static_cast<float>(c.w());
+  Sdf leg = RoundRect(s * 0.38f, s * 0.08f, s * 0.66f, s * 0.66f, s * 0.06f);
+  Sdf foot = RoundRect(s * 0.2f, s * 0.5f, s * 0.66f, s * 0.86f, s * 0.17f);
+  Sdf sock = Union(leg, foot);
+  c.Outlined(sock, Rgb(0xe4e4e4), 3, Rgb(0x7a7a7a));
+  c.Fill(Intersect(sock, Circle(s * 0.2f, s * 0.72f, s * 0.15f)), kWhite);       // toe
+  c.Fill(Intersect(sock, Circle(s * 0.66f, s * 0.8f, s * 0.13f)), kWhite);       // heel
+  for (float y : {0.36f, 0.46f}) c.Fill(RoundRect(s * 0.38f, s * y, s * 0.66f, s * (y + 0.04f), 1), Rgb(0xc4c4c4));
+  c.Outlined(RoundRect(s * 0.35f, s * 0.05f, s * 0.69f, s * 0.22f, s * 0.05f), kWhite, 2, Rgb(0x7a7a7a));
+}
+
+void SkinFrame(Canvas& c) {
+  float s = static_cast<float>(c.w());
+  Color gold = Rgb(0xffd23f), dark = Rgb(0xc07a00);
+  c.Fill(RoundRect(4, 8, s - 4, s - 2, 26), dark);
+  c.Outlined(RoundRect(5, 4, s - 5, s - 6, 24), gold, 2, dark);
+  c.Gradient(RoundRect(14, 13, s - 14, s - 15, 16), Rgb(0xfffaf0), Rgb(0xffe8b0), 13, s - 15);
+  c.Fill(Ellipse(s * 0.3f, 10, s * 0.14f, 3), Rgb(0xffffff, 0.7f));
+  CarTop(c, s * 0.39f, s * 0.22f, s * 0.22f, s * 0.54f, Rgb(0xf6d68a));
+}
 }  // namespace
 
 const std::vector<AtlasDef>& Atlases() {
@@ -270,6 +386,52 @@ std::vector<SpriteDef> Catalogue(const std::vector<int>& skinIds) {
     c.Outlined(RoundRect(18, 34, 62, 70, 8), Rgb(0xffc93c), 2, Rgb(0x8a6a00));
   });
   add("gameres", g + "sock", 96, 96, Sock);
+
+  // Pictures for the UI templates, sized to the rects that show them.
+  const std::string ui = g + "common/";
+  add("gameres", ui + "white", 16, 16, [](Canvas& c) { c.Fill(RoundRect(-2, -2, 18, 18, 0), kWhite); });
+  add("gameres", ui + "panel_shadow", 256, 256, [](Canvas& c) { c.FillSoft(RoundRect(3, 3, 253, 253, 26), kWhite, 3); });
+  add("gameres", ui + "btn_blue", 520, 120, [](Canvas& c) { TintButton(c, Rgb(0xdcecff)); });
+  add("gameres", ui + "btn_grey", 320, 120, [](Canvas& c) { TintButton(c, Rgb(0xe6e9ee)); });
+  add("gameres", ui + "bar_pill", 260, 68, [](Canvas& c) {
+    c.Fill(RoundRect(1, 1, 259, 67, 33), Rgb(0xd8dce4));
+    c.Fill(RoundRect(3, 3, 257, 65, 31), kWhite);
+  });
+  add("gameres", ui + "hint_bg", 500, 110, [](Canvas& c) {
+    c.Fill(RoundRect(1, 1, 499, 109, 36), Rgb(0xd8dce4));
+    c.Fill(RoundRect(3, 3, 497, 107, 34), kWhite);
+  });
+  add("gameres", ui + "row_bg", 560, 112, [](Canvas& c) {
+    c.Fill(RoundRect(2, 6, 558, 110, 28), Rgb(0xe0e0e0));
+    c.Fill(RoundRect(2, 2, 558, 105, 28), kWhite);
+  });
+  add("gameres", ui + "bubble_l", 420, 130, [](Canvas& c) { Bubble(c, false); });
+  add("gameres", ui + "bubble_r", 420, 130, [](Canvas& c) { Bubble(c, true); });
+  add("gameres", ui + "switch_on", 180, 84, [](Canvas& c) { SwitchTrack(c, true); });
+  add("gameres", ui + "switch_off", 180, 84, [](Canvas& c) { SwitchTrack(c, false); });
+  add("gameres", ui + "switch_knob", 72, 72, [](Canvas& c) {
+    c.Fill(Circle(36, 39, 32), Rgb(0x000000, 0.2f));
+    c.Fill(Circle(36, 35, 32.5f), Rgb(0xc8ced6));
+    c.Gradient(Circle(36, 35, 31), kWhite, Rgb(0xeef0f4), 4, 66);
+  });
+  add("gameres", ui + "title_ribbon", 800, 104, Ribbon);
+  add("gameres", ui + "coin", 88, 88, PaleCoin);
+  add("gameres", ui + "sock", 88, 88, PaleSock);
+  add("gameres", ui + "skin_frame", 128, 128, SkinFrame);
+  add("gameres", ui + "icon_music", 84, 84, GlyphMusic);
+  add("gameres", ui + "icon_sound", 84, 84, GlyphSound);
+  add("gameres", ui + "icon_vibration", 84, 84, GlyphVibration);
+  add("gameres", ui + "icon_language", 64, 64, GlyphGlobe);
+  add("gameres", ui + "icon_check", 56, 56,
+      [](Canvas& c) { c.Fill(Path({{13, 29}, {24, 40}, {44, 17}}, 5), kWhite); });
+  add("gameres", ui + "icon_close", 48, 48, [](Canvas& c) {
+    c.Fill(Segment({13, 13}, {35, 35}, 4.5f), kWhite);
+    c.Fill(Segment({35, 13}, {13, 35}, 4.5f), kWhite);
+  });
+  add("gameres", ui + "icon_plus", 56, 56, [](Canvas& c) {
+    Sdf plus = Union(RoundRect(24, 13, 32, 43, 3), RoundRect(13, 24, 43, 32, 3));
+    c.Gradient(Minus(Circle(28, 28, 25), plus), kWhite, Rgb(0xdcdcdc), 3, 53);
+  });
   add("gameres", g + "circle2", 200, 200, [](Canvas& c) { c.Fill(Ring(100, 100, 90, 6), Rgb(0xffffff)); });
   add("gameres", g + "frame4", 240, 240, [](Canvas& c) { Frame(c, 28, Rgb(0xffffff)); });
   add("gameres", g + "frame12", 240, 240, [](Canvas& c) { Frame(c, 48, Rgb(0xffe066)); });

@@ -159,6 +159,16 @@ int main(int argc, char** argv) {
           px[o + 2] = b(col.b);
           px[o + 3] = b(col.a);
         }
+      // Repeat the edge pixels into the padding, so that a stretched sprite whose edge is opaque
+      // (a plain fill) does not fade out where filtering reaches past its frame.
+      for (int y = -kPad; y < c.h() + kPad; ++y)
+        for (int x = -kPad; x < c.w() + kPad; ++x) {
+          if (x >= 0 && y >= 0 && x < c.w() && y < c.h()) continue;
+          int sx = std::clamp(x, 0, c.w() - 1), sy = std::clamp(y, 0, c.h() - 1);
+          size_t from = static_cast<size_t>(((p.y + sy) * size + (p.x + sx)) * 4);
+          size_t to = static_cast<size_t>(((p.y + y) * size + (p.x + x)) * 4);
+          std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(from), 4, px.begin() + static_cast<std::ptrdiff_t>(to));
+        }
       frames[AtlasName(a, p.def->path)] = {{"page", p.page}, {"x", p.x}, {"y", p.y}, {"w", p.def->w}, {"h", p.def->h}};
       handled.push_back(p.def->path.substr(a.srcPath.size()));
     }
