@@ -1,5 +1,7 @@
 #include "progress/GameScene.h"
 
+#include "progress/GameStage.h"
+
 #include "board/Game.h"
 #include "board/GameRecord.h"
 #include "engine/Log.h"
@@ -66,6 +68,7 @@ void BuildGameScene(Scene& /*scene*/) {
   LocalEvent::On("reset_game", "GameScene::SyncRecord", [] { SyncGameRecord(); }, board);
   SyncGameRecord();
   Game* game = board->AddComponent<Game>();
+  GameStage::Build(board);
   if (Node* layer = ui->GetCurUI()) {
     if (Node* screen = UITemplates::Instantiate(GameUI::kTemplate, layer)) {
       screen->name = "gameui";

@@ -42,6 +42,10 @@ int OpenSession(Session& s, const RenderRunOptions& o) {
     return 1;
   }
   Engine::Get().SetBackend(&s.backend);
+  if (o.level.empty()) {
+    AppSetup::StartGame();
+    return 0;
+  }
   AppSetup::StartDirect();
   if (!LevelView::Show(o.level, o.cameraType, &err)) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());

@@ -7,7 +7,8 @@
 namespace unpark {
 
 struct RenderRunOptions {
-  std::string level = "demo";
+  std::string level = "0_0";
+  // Empty level: the whole app as a player starts it (start-up scene, then the saved level).
   int cameraType = 0;
   long long frames = 30;
   int width = 720, height = 1280;

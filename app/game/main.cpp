@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;
-    ro.level = level.value_or("0_0");
+    ro.level = level.value_or("");
     ro.cameraType = int(camera.value_or(0));
     ro.frames = frames.value_or(screenshot ? 30 : 300);
     ro.width = width;
