@@ -12,6 +12,8 @@
 #include "board/Game.h"
 #include "board/TouchLocks.h"
 #include "engine/Camera.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -187,12 +189,7 @@ void AutoplayDriver::Tick() {
   if (!g) return;
   switch (state_) {
     case State::WaitScene:
-      if (!g->hasResult && !g->bEnd && !g->mCars.empty()) {
-        state_ = State::Play;
-        levelStart_ = frame_;
-        levelStartMs_ = NowMs();
-        moves_ = 0;
-      }
+      if (!g->hasResult && !g->bEnd && !g->mCars.empty()) _StartLevel(*g);
       break;
     case State::Play: _Play(*g); break;
     case State::Result: _Result(*g); break;
@@ -200,16 +197,27 @@ void AutoplayDriver::Tick() {
   }
 }
 
+void AutoplayDriver::_StartLevel(Game& g) {
+  state_ = State::Play;
+  levelStart_ = frame_;
+  levelStartMs_ = NowMs();
+  moves_ = 0;
+  rotation_ = 0;
+  decided_.reset();
+  stuckWhy_.clear();
+  const MapTile* map = g.CurMap();
+  planner_ = map ? std::make_unique<prover::LivePlanner>(*map) : nullptr;
+}
+
 void AutoplayDriver::_Play(Game& g) {
+  if (planner_) planner_->Watch(g, frame_);
   if (CurrentResult()) {
-    const UserData* u = UserData::user.get();
     pending_ = {};
     pending_.key = MapConfig::LevelKey(g.emlvt, g.maplv);
     pending_.win = g.result.win;
     pending_.stars = g.result.stars;
     pending_.moves = moves_;
     pending_.frames = frame_ - levelStart_;
-    (void)u;
     state_ = State::Result;
     resultSince_ = frame_;
     return;
@@ -219,23 +227,71 @@ void AutoplayDriver::_Play(Game& g) {
     g.ToResult(false, 0, 1);
     return;
   }
-  if (frame_ < busyUntil_ || !queue_.empty() || g.bEnd || Locked() || Moving(g)) return;
+  if (frame_ < busyUntil_ || !queue_.empty() || g.bEnd || Locked()) return;
+  if (_PlanFlick(g)) return;
+  if (Moving(g)) return;
   Flick f;
   if (!ChooseFlick(g, &f, rotation_)) return;
   if (!f.freeRun) ++rotation_;
   if (std::getenv("UNPARK_AUTOPLAY_TRACE"))
     std::fprintf(stderr, "autoplay: %s car idx %d heading %.0f run %.0f %s\n", MapConfig::LevelKey(g.emlvt, g.maplv).c_str(),
                  f.car->idx, f.car->angle, f.moveAngle, f.freeRun ? "free" : "blocked");
+  _Flick(g, f.car, f.moveAngle);
+}
+
+// True while the planner has the level in hand (flicking or waiting); false hands this frame to
+// the fallback policy.
+bool AutoplayDriver::_PlanFlick(Game& g) {
+  if (!planner_) return false;
+  const float dt = Time::deltaTime() > 0 ? Time::deltaTime() : 1.0f / 60.0f;
+  if (!decided_) {
+    if (!planner_->AtRest(g, frame_)) return true;
+    prover::LiveDecision d = planner_->Decide(g);
+    if (d.kind == prover::LiveDecision::Kind::Won) return true;  // the ending is on its way
+    if (d.kind == prover::LiveDecision::Kind::Stuck) {
+      if (d.why != stuckWhy_)
+        Log::Info("autoplay: " + MapConfig::LevelKey(g.emlvt, g.maplv) + " the planner falls back: " + d.why);
+      stuckWhy_ = d.why;
+      return false;
+    }
+    decided_ = d;
+    decidedAt_ = frame_;
+  }
+  // A step that found no safe moment for long is dropped; the board is read and solved again.
+  if (frame_ - decidedAt_ > std::llround(30.0 / dt)) {
+    decided_.reset();
+    return true;
+  }
+  Car* car = prover::LivePlanner::CarOfRecord(g, decided_->step.tile);
+  if (!car) {
+    decided_.reset();
+    return true;
+  }
+  if (!planner_->LaunchIsSafe(g, frame_, dt, *decided_)) return true;
+  const std::string& dir = decided_->step.dir;
+  float a = dir == "up" ? 0.0f : dir == "right" ? 90.0f : dir == "down" ? 180.0f : 270.0f;
+  if (std::getenv("UNPARK_AUTOPLAY_TRACE"))
+    std::fprintf(stderr, "autoplay: %s record %d %s after %lld frames\n", MapConfig::LevelKey(g.emlvt, g.maplv).c_str(),
+                 decided_->step.tile, dir.c_str(), static_cast<long long>(frame_ - decidedAt_));
+  _Flick(g, car, a);
+  // The gesture ends two frames on; the board is at rest again only after that.
+  planner_->Flicked(*decided_, frame_ + 2, dt);
+  decided_.reset();
+  return true;
+}
+
+// Down at the car's projected centre, a 40-pixel move along the screen image of the run, up.
+void AutoplayDriver::_Flick(Game&, Car* car, float moveAngle) {
   Camera* cam = Camera::main();
   if (!cam) return;
-  Vec3 p = f.car->position();
-  float rad = f.moveAngle * kDeg2Rad;
+  Vec3 p = car->position();
+  float rad = moveAngle * kDeg2Rad;
   Vec3 q = p + Vec3{std::sin(rad), 0, std::cos(rad)};
   Vec3 sp = cam->WorldToScreenPoint(p), sq = cam->WorldToScreenPoint(q);
   Vec2 a{sp.x, sp.y}, d{sq.x - sp.x, sq.y - sp.y};
   float len = std::sqrt(d.x * d.x + d.y * d.y);
   if (len <= 0) return;
-  d = {d.x / len * 60.0f, d.y / len * 60.0f};
+  d = {d.x / len * 40.0f, d.y / len * 40.0f};
   _Queue(0, 0, a);
   _Queue(1, 1, {a.x + d.x, a.y + d.y});
   _Queue(2, 2, {a.x + d.x, a.y + d.y});
@@ -275,13 +331,7 @@ void AutoplayDriver::_Next(Game& g) {
     if (Node* ok = offer->FindDeep("okBtn"); Pressable(ok)) _Press(ok);
     return;
   }
-  if (!g.hasResult && !g.bEnd && !g.mCars.empty() && !CurrentResult()) {
-    state_ = State::Play;
-    levelStart_ = frame_;
-    levelStartMs_ = NowMs();
-    moves_ = 0;
-    rotation_ = 0;
-  }
+  if (!g.hasResult && !g.bEnd && !g.mCars.empty() && !CurrentResult()) _StartLevel(g);
 }
 
 int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::FILE* out, std::string* error) {

@@ -1,15 +1,19 @@
 #pragma once
-// A player that plays the game by itself through real pointer events: it flicks a car whose straight
-// run to the edge of the lot is free (any idle car when none is), waits while a pedestrian or a
-// spraying water jet would make the flick unsafe, presses the result window's plain continue
-// button, accepts boss and rescue offers, and goes on for a number of levels.
+// A player that plays the game by itself through real pointer events: it plays each level the way
+// the proving player does (the exact solver's plan, re-read from the real board once it is at rest,
+// each flick held back until its run can meet no walking pedestrian and cross no spraying jet),
+// presses the result window's plain continue button, accepts boss and rescue offers, and goes on
+// for a number of levels. Where the planner cannot model the live board it falls back to a simple
+// policy: a car whose straight run to the edge is free.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "tools/prover/LivePlanner.h"
 
 namespace unpark {
 
@@ -40,7 +44,7 @@ class AutoplayDriver {
   bool Done() const { return int(played_.size()) >= levels_; }
   const std::vector<AutoplayLevel>& Played() const { return played_; }
 
-  // The flick the policy would make now: a car and the screen direction to drag in. False while
+  // The fallback policy's flick now: a car and the screen direction to drag in. False while
   // nothing can be flicked safely.
   struct Flick {
     Car* car = nullptr;
@@ -55,7 +59,10 @@ class AutoplayDriver {
 
  private:
   enum class State { WaitScene, Play, Result, Next };
+  void _StartLevel(Game& g);
   void _Play(Game& g);
+  bool _PlanFlick(Game& g);
+  void _Flick(Game& g, Car* car, float moveAngle);
   void _Result(Game& g);
   void _Next(Game& g);
   void _Press(Node* widget);
@@ -70,6 +77,10 @@ class AutoplayDriver {
   double levelStartMs_ = 0;
   int moves_ = 0;
   int rotation_ = 0;
+  std::unique_ptr<prover::LivePlanner> planner_;
+  std::optional<prover::LiveDecision> decided_;  // the planner's next flick, waiting for a safe moment
+  int64_t decidedAt_ = 0;
+  std::string stuckWhy_;  // the planner's last complaint, so it is told once
   int64_t busyUntil_ = 0;  // no new action before this frame
   AutoplayLevel pending_;
   int64_t resultSince_ = -1;
