@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "framework/MonoSingleton.h"
 #include "framework/Owner.h"
+#include "framework/Wallet.h"
 #include "framework/ui/Assets.h"
 
 namespace unpark {
@@ -182,6 +183,10 @@ class UIBase : public MonoSingleton<UIBase> {
   void _ShowHintUI(int type, const std::string& str, std::function<void()> yes, std::function<void()> no,
                    std::function<void()> cl);
   void _FlightLanded(const std::shared_ptr<_Flight>& f, bool completed);
+  // A flight of up to 8 items worth `total` under `under`; null (and the reward credited at once)
+  // when there is nothing to show it on.
+  std::shared_ptr<_Flight> _BeginFlight(Currency c, int total, int count, std::function<void()> funcOne,
+                                        std::function<void()> funcAll, Node* under);
   void _FlightsCheck();
 
   std::set<std::string> _setTouchlock;

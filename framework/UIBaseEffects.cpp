@@ -115,12 +115,12 @@ struct FlightSpec {
 
 }  // namespace
 
-static Sequence FlyOne(Node* n, const FlightSpec& spec, Vec2 off, std::function<void()> land) {
-  n->localPosition = spec.wspos;
+static Sequence FlyOne(Node* n, const FlightSpec& flight, Vec2 off, std::function<void()> land) {
+  n->localPosition = flight.wspos;
   n->localScale = {0, 0, 0};
-  Tween::Scale(n, spec.grow, 0.5f);
-  Vec3 s{spec.wspos.x + off.x, spec.wspos.y + off.y * spec.diry, 0};
-  Vec3 e{spec.wtpos.x, spec.wtpos.y - 160, spec.wtpos.z};
+  Tween::Scale(n, flight.grow, 0.5f);
+  Vec3 s{flight.wspos.x + off.x, flight.wspos.y + off.y * flight.diry, 0};
+  Vec3 e{flight.wtpos.x, flight.wtpos.y - 160, flight.wtpos.z};
   Vec3 control{s.x + 2.5f * off.x, s.y + (e.y - s.y) / 1.8f + static_cast<float>(UIRandom::Int(100)), 0};
   float dur = std::hypot(e.x - s.x, e.y - s.y) / 2000.0f;
   NodeRef ref(n);
@@ -136,33 +136,42 @@ static Sequence FlyOne(Node* n, const FlightSpec& spec, Vec2 off, std::function<
   return seq;
 }
 
-void UIBase::ManyCoinFly(int count, int putcoin, const std::string& name, Vec3 wspos, Vec3 wtpos, float diry,
-                         std::function<void()> funcOne, std::function<void()> funcAll, Owner parent) {
+std::shared_ptr<UIBase::_Flight> UIBase::_BeginFlight(Currency c, int total, int count,
+                                                      std::function<void()> funcOne,
+                                                      std::function<void()> funcAll, Node* under) {
+  count = std::max(0, std::min(count, 8));
+  if (count == 0 || !under) {
+    // Nothing to show it on: the reward is still the player's.
+    Wallet::Credit(c, total);
+    return nullptr;
+  }
   auto f = std::make_shared<_Flight>();
-  f->currency = Currency::Coin;
-  f->total = putcoin;
-  f->count = std::max(0, std::min(count, 8));
+  f->currency = c;
+  f->total = total;
+  f->count = count;
   f->funcOne = std::move(funcOne);
   f->funcAll = std::move(funcAll);
-  Node* under = parent ? parent.node : GetCurUI();
-  if (f->count == 0 || !under) {
-    // Nothing to show it on: the reward is still the player's.
-    Wallet::Credit(f->currency, f->total);
-    return;
-  }
-  const auto& layout = FlyLayout(UIRandom::Int(100));
-  FlightSpec spec{wspos, wtpos, diry, 0.35f};
-  f->state.assign(static_cast<size_t>(f->count), 0);
-  f->items.resize(static_cast<size_t>(f->count));
-  f->alive.resize(static_cast<size_t>(f->count));
+  f->state.assign(static_cast<size_t>(count), 0);
+  f->items.resize(static_cast<size_t>(count));
+  f->alive.resize(static_cast<size_t>(count));
   flights_.push_back(f);
+  return f;
+}
+
+void UIBase::ManyCoinFly(int count, int putcoin, const std::string& name, Vec3 wspos, Vec3 wtpos, float diry,
+                         std::function<void()> funcOne, std::function<void()> funcAll, Owner parent) {
+  Node* under = parent ? parent.node : GetCurUI();
+  auto f = _BeginFlight(Currency::Coin, putcoin, count, std::move(funcOne), std::move(funcAll), under);
+  if (!f) return;
+  const auto& layout = FlyLayout(UIRandom::Int(100));
+  FlightSpec flight{wspos, wtpos, diry, 0.35f};
   for (int i = 0; i < f->count; ++i) {
     Node* coin = MakeCoin(this, under);
     coin->SetActive(true);
     coin->name = name;
     if (auto* anim = coin->GetComponent<Animator>()) anim->PlayAnim("zhuan");
     f->items[static_cast<size_t>(i)] = coin;
-    Sequence seq = FlyOne(coin, spec, layout[static_cast<size_t>(i)], [this, f, i] {
+    Sequence seq = FlyOne(coin, flight, layout[static_cast<size_t>(i)], [this, f, i] {
       f->state[static_cast<size_t>(i)] = 1;
       _FlightLanded(f, true);
     });
@@ -172,23 +181,11 @@ void UIBase::ManyCoinFly(int count, int putcoin, const std::string& name, Vec3 w
 
 void UIBase::ManySockFly(int count, int putsock, const std::string& name, Vec3 wspos, Vec3 wtpos, float diry,
                          std::function<void()> funcOne, std::function<void()> funcAll, Owner parent) {
-  auto f = std::make_shared<_Flight>();
-  f->currency = Currency::Sock;
-  f->total = putsock;
-  f->count = std::max(0, std::min(count, 8));
-  f->funcOne = std::move(funcOne);
-  f->funcAll = std::move(funcAll);
   Node* under = parent ? parent.node : GetCurUI();
-  if (f->count == 0 || !under) {
-    Wallet::Credit(f->currency, f->total);
-    return;
-  }
+  auto f = _BeginFlight(Currency::Sock, putsock, count, std::move(funcOne), std::move(funcAll), under);
+  if (!f) return;
   const auto& layout = FlyLayout(UIRandom::Int(100));
-  FlightSpec spec{wspos, wtpos, diry, 1.5f};
-  f->state.assign(static_cast<size_t>(f->count), 0);
-  f->items.resize(static_cast<size_t>(f->count));
-  f->alive.resize(static_cast<size_t>(f->count));
-  flights_.push_back(f);
+  FlightSpec flight{wspos, wtpos, diry, 1.5f};
   for (int i = 0; i < f->count; ++i) {
     Node* sock = _Instantiate("nullimage", under);
     if (!sock) {
@@ -207,14 +204,14 @@ void UIBase::ManySockFly(int count, int putsock, const std::string& name, Vec3 w
     // Each sock starts when its sprite has been looked up; a missing sprite still flies (plain).
     LoadSprite(
         "gameres/sock",
-        [this, f, i, ref, spec, off](std::shared_ptr<const SpriteAsset> s) {
+        [this, f, i, ref, flight, off](std::shared_ptr<const SpriteAsset> s) {
           Node* n = ref.get();
           if (!n) return;
           if (auto* im = n->GetComponent<UIImage>(); im && s) {
             im->sprite = s->name;
             if (auto* rt = n->GetComponent<RectTransform>(); rt && s->size.x > 0) rt->sizeDelta = s->size;
           }
-          Sequence seq = FlyOne(n, spec, off, [this, f, i] {
+          Sequence seq = FlyOne(n, flight, off, [this, f, i] {
             f->state[static_cast<size_t>(i)] = 1;
             _FlightLanded(f, true);
           });

@@ -79,8 +79,8 @@ void main() {
   vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
   vec3 v = normalize(uCamPos - vWorld);
   vec3 h = normalize(v + uToLight);
-  float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.18 * lit;
-  vec3 c = base * (amb + uLightColor * lit) + uLightColor * spec + toLinear(vEmissive);
+  float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.18 * lit;
+  vec3 c = base * (amb + uLightColor * lit) + uLightColor * specular + toLinear(vEmissive);
   float d = length(vWorld - uCamPos);
   float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
   c = mix(c, toLinear(uFogColor), fog * fog);
