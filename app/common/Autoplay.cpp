@@ -216,7 +216,9 @@ void AutoplayDriver::_Play(Game& g) {
     pending_.key = MapConfig::LevelKey(g.emlvt, g.maplv);
     pending_.win = g.result.win;
     pending_.stars = g.result.stars;
-    pending_.moves = moves_;
+    // The moves the game counted (a press it ignored, say during the lot's appearance, is none).
+    const MapTile* map = g.CurMap();
+    pending_.moves = map && map->limitStep > 0 ? map->limitStep - g.remainStep : moves_;
     pending_.frames = frame_ - levelStart_;
     state_ = State::Result;
     resultSince_ = frame_;
