@@ -35,7 +35,7 @@ Recipe RecipeFor(EmLvType mode, int lv, Rng& rng) {
     r.width = s < 70 ? 7 : s < 200 ? 8 : 9;
     r.height = r.width + 3;
   } else {
-    static const int kSizes[][3] = {{8, 6, 8}, {20, 6, 9}, {40, 7, 9}, {70, 7, 10}, {120, 8, 10}, {200, 8, 11}};
+    static const int kSizes[][3] = {{8, 6, 8}, {20, 7, 9}, {40, 7, 9}, {70, 7, 10}, {120, 8, 10}, {200, 8, 11}};
     r.width = 9;
     r.height = 12;
     for (const auto& sz : kSizes)
@@ -65,24 +65,28 @@ Recipe RecipeFor(EmLvType mode, int lv, Rng& rng) {
   r.jets = KindCount(s, KindStart::kJets, 35, 2, rng, ordinary);
   r.bigBarrier = mode == EmLvType::BOSS && r.width >= 9 && rng.Chance(30);
 
+  // Flicks beyond one per car: from level 8 most levels need a car moved aside first, rising by
+  // one about every 60 levels to five; every fourth level is a breather one lower.
+  const int target = s < 8 ? 0 : std::min(5, 1 + (s - 8) / 60) - (lv % 4 == 3 ? 1 : 0);
   switch (mode) {
     case EmLvType::ORDINARY:
-      r.extraLow = s < 6 ? 0 : std::min(5, s / 25);
-      r.extraHigh = s < 6 ? 0 : r.extraLow + 1 + std::min(2, s / 80);
+      r.extraLow = std::max(0, target);
+      r.extraHigh = r.extraLow + (s < 60 ? 0 : 1);
       break;
     case EmLvType::DIFFICULTY:
-      r.extraLow = 2 + std::min(4, lv / 6);
-      r.extraHigh = r.extraLow + 2;
+      r.extraLow = 2 + std::min(3, lv / 8);
+      r.extraHigh = r.extraLow + 1;
       break;
     case EmLvType::BIGCAR:
       r.extraLow = 2 + std::min(4, lv / 3);
       r.extraHigh = r.extraLow + 2;
       break;
     case EmLvType::BOSS:
-      r.extraLow = 2 + std::min(5, lv / 8);
-      r.extraHigh = r.extraLow + 3;
+      r.extraLow = 2 + std::min(3, lv / 12);
+      r.extraHigh = r.extraLow + 1;
       break;
   }
+  if (mode != EmLvType::BIGCAR && r.extraLow > 0) r.jams = 1;
   return r;
 }
 

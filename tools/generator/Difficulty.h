@@ -19,6 +19,7 @@ struct Recipe {
   bool bigCar = false;
   int barriers = 0, boxes = 0, posts = 0, walkers = 0, jets = 0;
   bool bigBarrier = false;  // one 4 x 4 block (boss levels)
+  int jams = 0;             // rings of cars that need a slide first (see DrawLot)
   int extraLow = 0, extraHigh = 0;  // wanted flicks beyond one per car (rescue: optimal flicks)
   int limitTime = 0;
   int bossToLv = 0;
