@@ -1,8 +1,6 @@
 #pragma once
 // The difficulty curve: what a level of a mode and number is made of. Piece kinds come in one at
-// a time as ordinary levels rise (barriers, then posts, pedestrians, water jets; boxes are left
-// out, see RecipeFor); the level
-// that introduces a kind always has it. Challenge, rescue and boss levels sit on the same curve at
+// a time as ordinary levels rise (barriers, boxes, posts, pedestrians, water jets); the level that introduces a kind always has it. Challenge, rescue and boss levels sit on the same curve at
 // the ordinary level where the game offers them.
 #include "tables/EmLvType.h"
 #include "tools/generator/Rng.h"

@@ -78,42 +78,53 @@ struct JamPiece {
   bool vertical;
 };
 
-bool PlaceJam(Grid& grid, const Recipe& r, Rng& rng, std::vector<TileData>& cars, std::vector<TileData>& walls) {
+// `edge`: against the lot's first or last rows (columns when turned), leaving room for another.
+bool PlaceJam(Grid& grid, const Recipe& r, Rng& rng, bool edge, std::vector<TileData>& cars,
+              std::vector<TileData>& walls) {
   static const JamPiece kJam[] = {
       {EmTType::CAR0, 1, 1, 2, 2, true},  {EmTType::CAR0, 5, 1, 2, 2, false}, {EmTType::CAR0, 5, 4, 2, 2, true},
       {EmTType::CAR0, 1, 4, 2, 2, false}, {EmTType::BARRIER0, 1, 0, 1, 1, false}, {EmTType::BARRIER0, 7, 1, 1, 1, false},
       {EmTType::BARRIER0, 5, 6, 1, 1, false}, {EmTType::BARRIER0, 0, 4, 1, 1, false}};
   const int fw = 8, fh = 7;
   const bool fitsFlat = fw <= r.width && fh <= r.height, fitsTurned = fh <= r.width && fw <= r.height;
-  const bool turn = fitsFlat && fitsTurned ? rng.Chance(50) : fitsTurned;
-  const bool flipX = rng.Chance(50), flipY = rng.Chance(50);
-  const int w = turn ? fh : fw, h = turn ? fw : fh;
-  if (w > r.width || h > r.height) return false;
-  const int ox = rng.Between(0, r.width - w), oy = rng.Between(0, r.height - h);
-  std::vector<JamPiece> placed;
-  for (JamPiece p : kJam) {
-    if (turn) {
-      std::swap(p.c0, p.r0);
-      std::swap(p.w, p.h);
-      p.vertical = !p.vertical;
+  if (!fitsFlat && !fitsTurned) return false;
+  // A second jam has to find the few places the first one leaves free.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    // Two jams stack along the lot's long side.
+    const bool turn = r.jams > 1 ? r.height < 2 * fh - 1 : fitsFlat && fitsTurned ? rng.Chance(50) : fitsTurned;
+    const bool flipX = rng.Chance(50), flipY = rng.Chance(50);
+    if (turn ? !fitsTurned : !fitsFlat) return false;
+    const int w = turn ? fh : fw, h = turn ? fw : fh;
+    int ox = rng.Between(0, r.width - w), oy = rng.Between(0, r.height - h);
+    if (edge && turn) ox = rng.Chance(50) ? 0 : r.width - w;
+    if (edge && !turn) oy = rng.Chance(50) ? 0 : r.height - h;
+    std::vector<JamPiece> placed;
+    for (JamPiece p : kJam) {
+      if (turn) {
+        std::swap(p.c0, p.r0);
+        std::swap(p.w, p.h);
+        p.vertical = !p.vertical;
+      }
+      if (flipX) p.c0 = w - p.c0 - p.w;
+      if (flipY) p.r0 = h - p.r0 - p.h;
+      p.c0 += ox;
+      p.r0 += oy;
+      if (!grid.Free(p.c0, p.r0, p.w, p.h)) break;
+      placed.push_back(p);
     }
-    if (flipX) p.c0 = w - p.c0 - p.w;
-    if (flipY) p.r0 = h - p.r0 - p.h;
-    p.c0 += ox;
-    p.r0 += oy;
-    if (!grid.Free(p.c0, p.r0, p.w, p.h)) return false;
-    placed.push_back(p);
-  }
-  for (const JamPiece& p : placed) {
-    grid.Take(p.c0, p.r0, p.w, p.h);
-    if (p.type == EmTType::BARRIER0) {
-      walls.push_back({BlockType(rng), p.c0 + p.r0 * r.width, 0, 0, {}});
-    } else {
-      int angle = p.vertical ? (rng.Chance(50) ? 0 : 180) : (rng.Chance(50) ? 90 : 270);
-      cars.push_back({p.type, p.c0 + p.r0 * r.width, angle, rng.Between(1, 3), {}});
+    if (placed.size() < std::size(kJam)) continue;
+    for (const JamPiece& p : placed) {
+      grid.Take(p.c0, p.r0, p.w, p.h);
+      if (p.type == EmTType::BARRIER0) {
+        walls.push_back({BlockType(rng), p.c0 + p.r0 * r.width, 0, 0, {}});
+      } else {
+        int angle = p.vertical ? (rng.Chance(50) ? 0 : 180) : (rng.Chance(50) ? 90 : 270);
+        cars.push_back({p.type, p.c0 + p.r0 * r.width, angle, rng.Between(1, 3), {}});
+      }
     }
+    return true;
   }
-  return true;
+  return false;
 }
 
 EmTType CarType(const Recipe& r, Rng& rng) {
@@ -146,7 +157,7 @@ MapTile DrawLot(const Recipe& r, Rng& rng) {
 
   int covered = 0, placed = 0;
   for (int i = 0; i < r.jams; ++i)
-    if (PlaceJam(grid, r, rng, cars, others)) {
+    if (PlaceJam(grid, r, rng, r.jams > 1 && i == 0, cars, others)) {
       placed += 4;
       covered += 16;
     }
@@ -303,13 +314,14 @@ MapTile Mutate(const MapTile& m, const Recipe& r, Rng& rng) {
 
 namespace {
 
-// A first solvable lot (lots that keep failing get sparser), then small changes, kept while the
+// A first solvable lot (lots that keep failing get sparser and lose jams), then small changes, kept while the
 // optimum moves towards the recipe's band and the lot fills up to the recipe's share.
 template <class Usable, class Solve, class Rank>
 Grade Climb(Recipe& recipe, Rng& rng, const Usable& usable, const Solve& solve, const Rank& rank, MapTile& map,
             int& drawn) {
   Grade grade;
   for (int n = 1;; ++n) {
+    if (n % 100 == 0 && recipe.jams > 0) --recipe.jams;  // jams that keep locking up the lot
     if (n % 30 == 0) {
       recipe.fillPercent = std::max(15, recipe.fillPercent - 5);
       recipe.cars = std::max(2, recipe.cars - 1);
@@ -371,7 +383,7 @@ GeneratedLevel GenerateOnce(EmLvType mode, int lv, Rng& rng) {
   };
   GeneratedLevel best;
   std::pair<int, int> bestRank{1 << 20, 0};
-  const int restarts = mode == EmLvType::ORDINARY ? 6 : 10;
+  const int restarts = mode == EmLvType::ORDINARY ? 4 : 6;
   int drawn = 0;
   for (int attempt = 0; attempt < restarts && bestRank.first > 0; ++attempt) {
     GeneratedLevel level;
