@@ -49,9 +49,7 @@ TEST(Generator, EveryLevelIsSolvableWithinItsLimits) {
       EXPECT_EQ(m.starStep3, m.limitStep - g.optimal);  // a perfect game earns three stars
       EXPECT_LE(m.starStep2, m.starStep3);
       EXPECT_GE(m.starStep2, 0);
-      if (g.hintMoves >= 0) {
-        EXPECT_GE(g.hintMoves, g.optimal);
-      }
+      EXPECT_GE(g.hintMoves, g.optimal);  // the greedy plan never gets stuck
       switch (b.mode) {
         case EmLvType::DIFFICULTY: EXPECT_LE(m.limitStep - g.optimal, 2); EXPECT_GE(m.starStep3, 1); break;
         case EmLvType::BIGCAR:

@@ -411,7 +411,9 @@ GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed, const Accept&
   Rng rng(seed, static_cast<int>(mode), lv);
   GeneratedLevel level = GenerateOnce(mode, lv, rng);
   // Later draws of the same generator: the level stays a function of (seed, mode, lv).
-  for (int tries = 1; accept && !accept(level.map) && tries < 40; ++tries) level = GenerateOnce(mode, lv, rng);
+  // A jam can trap the greedy plan (the hint's stand-in) in a loop: such a lot is drawn again too.
+  auto keep = [&] { return level.grade.hintMoves >= 0 && (!accept || accept(level.map)); };
+  for (int tries = 1; !keep() && tries < 40; ++tries) level = GenerateOnce(mode, lv, rng);
   return level;
 }
 
