@@ -1,5 +1,6 @@
 // Cars in the lot: the speed model, the straight run after a swipe, the bounce off obstacles and
 // the end-of-frame sweep that removes departed cars and decides the lot-level endings.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -102,13 +103,17 @@ void Game::_UpdatePark(Car* car, float step) {
   stop(first);
 
   first = nullptr;
+  std::vector<Tile*> knocked;
   for (Tile* b : mBoxs) {
     if (!b->IsCollider(R)) continue;
     _ThrowFly(car, b);
     _ColliderEff(car, b, "eff\\somke\\somke", 0);
     if (!first) first = b;
+    knocked.push_back(b);
   }
   stop(first);
+  // A knocked box is off the board from the hit on: it stops this car only, wherever it lands.
+  std::erase_if(mBoxs, [&](Tile* b) { return std::find(knocked.begin(), knocked.end(), b) != knocked.end(); });
 
   if (car->emms == EmMStatus::PARK && SamePos(car->position(), T)) _EnterRoadStep(car);
 }
@@ -195,25 +200,21 @@ void Game::_ThrowFly(Car* car, Tile* box) {
     torque = {R(5, 15), R(5, 15), R(35, 40)};
   }
   if (rb) {
-    rb->AddForce(force * 1.5f);
+    // One blow: a force held for a single physics step would move the box only a cell's fraction.
+    rb->AddForce(force * 1.5f, ForceMode::Impulse);
     rb->AddTorque(torque * 1.5f);
   }
   CompRef<Game> game(this);
+  CompRef<Tile> thrown(box);
   int64_t build = build_;
-  UIBase::AddTimeOnce([game, build] {
+  UIBase::AddTimeOnce([game, thrown, build] {
     Game* g = game.get();
-    if (!g || g->build_ != build || g->mNulltiles.empty()) return;
-    Vec3 first = g->mNulltiles.front()->position(), last = g->mNulltiles.back()->position();
-    for (Tile* b : g->mBoxs) {
-      Node* n = b->node();
-      if (!n->activeSelf()) continue;
-      Vec3 p = b->position();
-      bool inside = first.x - 0.5f < p.x && p.x < last.x + 0.5f && last.z - 0.5f < p.z && p.z < first.z + 0.5f;
-      if (!inside) {
-        n->SetActive(false);
-        b->SetPosition({100, 0, 100});
-      }
-    }
+    Tile* b = thrown.get();
+    if (!g || !b || g->build_ != build || g->mNulltiles.empty()) return;
+    // Hidden wherever it landed: one that fell back on the lot is no obstacle any more either.
+    Node* n = b->node();
+    n->SetActive(false);
+    b->SetPosition({100, 0, 100});
   }, 2.0f, nullptr, "box_fly");
 }
 

@@ -49,9 +49,7 @@ TEST(Generator, EveryLevelIsSolvableWithinItsLimits) {
       EXPECT_EQ(m.starStep3, m.limitStep - g.optimal);  // a perfect game earns three stars
       EXPECT_LE(m.starStep2, m.starStep3);
       EXPECT_GE(m.starStep2, 0);
-      if (g.hintMoves >= 0) {
-        EXPECT_GE(g.hintMoves, g.optimal);
-      }
+      EXPECT_GE(g.hintMoves, g.optimal);  // the greedy plan never gets stuck
       switch (b.mode) {
         case EmLvType::DIFFICULTY: EXPECT_LE(m.limitStep - g.optimal, 2); EXPECT_GE(m.starStep3, 1); break;
         case EmLvType::BIGCAR:
@@ -75,7 +73,8 @@ TEST(Generator, KindsArriveOneAtATime) {
   struct Intro {
     int lv;
     std::vector<EmTType> types;
-  } intros[] = {{KindStart::kPosts, {EmTType::PILLAR}},
+  } intros[] = {{KindStart::kBoxes, {EmTType::BOX1, EmTType::BOX2}},
+                {KindStart::kPosts, {EmTType::PILLAR}},
                 {KindStart::kWalkers, {EmTType::ROLE0}},
                 {KindStart::kJets, {EmTType::COVER}}};
   for (const Intro& in : intros) {
@@ -84,9 +83,47 @@ TEST(Generator, KindsArriveOneAtATime) {
     for (EmTType t : in.types) found |= Has(m, t);
     EXPECT_TRUE(found) << m.key;
   }
-  // No boxes: a knocked box stays on the lot off its cells, where no plan can follow.
-  for (const MapTile& m : Maps(EmLvType::ORDINARY, KindStart::kBoxes, 3, 5))
-    EXPECT_FALSE(Has(m, EmTType::BOX1) || Has(m, EmTType::BOX2)) << m.key;
+}
+
+// A jam alone (four cars in a ring, each walled at one end) is cleared only after one slide,
+// whichever way it is turned or mirrored, on a lot just large enough either way round.
+TEST(Generator, JamNeedsOneSlideFirst) {
+  for (auto [w, h] : {std::pair{8, 7}, std::pair{7, 8}, std::pair{9, 12}})
+    for (int seed = 0; seed < 8; ++seed) {
+      Recipe r;
+      r.width = w;
+      r.height = h;
+      r.cars = 0;
+      r.jams = 1;
+      Rng rng(seed, 0, 0);
+      MapTile m = DrawLot(r, rng);
+      SCOPED_TRACE(WriteMapFile({m}));
+      EXPECT_TRUE(MapChecks::Pieces(m.key, m).empty());
+      Grade g = GradeMap(m, {});
+      ASSERT_TRUE(g.solvable);
+      EXPECT_EQ(g.cars, 4);
+      EXPECT_EQ(g.optimal, 5);
+    }
+}
+
+// Up to level 7 every car can leave in turn; from level 8 most levels need a car moved aside
+// first, and later levels more often and more than once.
+TEST(Generator, ExtraFlicksRiseAlongTheCurve) {
+  auto extras = [](int first, int count) {
+    std::vector<int> out;
+    for (const MapTile& m : Maps(EmLvType::ORDINARY, first, count, 5)) {
+      Grade g = GradeMap(m, {});
+      out.push_back(g.optimal - g.cars);
+    }
+    return out;
+  };
+  for (int e : extras(0, 8)) EXPECT_EQ(e, 0);
+  int slides = 0;
+  for (int e : extras(8, 8)) slides += e >= 1;
+  EXPECT_GE(slides, 5);
+  int late = 0;
+  for (int e : extras(200, 6)) late += e;
+  EXPECT_GE(late, 6 * 3 / 2);
 }
 
 TEST(Generator, WrittenFileReadsBackInOrder) {

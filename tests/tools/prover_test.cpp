@@ -1,6 +1,6 @@
-// The proving player end to end: generated levels of every mode are solved and then won by
-// replaying the plan through the real simulation, and a car whose run crosses a pedestrian's
-// route is held back until the pedestrian has walked clear (flicking at once is an accident).
+// The proving player end to end: generated levels of every mode (and the first with boxes) are
+// solved and then won by replaying the plan through the real simulation, and a car whose run
+// crosses a pedestrian's route is held back until the pedestrian has walked clear (flicking at once is an accident).
 #include <gtest/gtest.h>
 
 #include "BuildInfo.h"
@@ -24,9 +24,10 @@ TEST_F(ProverTest, GeneratedLevelsOfEveryModeAreWonByReplay) {
   struct Case {
     EmLvType mode;
     int lv;
-  } cases[] = {{EmLvType::ORDINARY, 65}, {EmLvType::DIFFICULTY, 5}, {EmLvType::BIGCAR, 1}, {EmLvType::BOSS, 1}};
+  } cases[] = {{EmLvType::ORDINARY, 12}, {EmLvType::ORDINARY, 65}, {EmLvType::DIFFICULTY, 5}, {EmLvType::BIGCAR, 1}, {EmLvType::BOSS, 1}};
   for (const Case& c : cases) {
-    MapTile map = generator::GenerateLevel(c.mode, c.lv, 2024).map;
+    auto proved = [](const MapTile& m) { return prover::Prove(m).proved; };
+    MapTile map = generator::GenerateLevel(c.mode, c.lv, 2024, proved).map;
     auto puzzle = solver::Puzzle::Build(map, nullptr);
     ASSERT_TRUE(puzzle) << map.key;
     solver::SolveResult solved = solver::Solve(*puzzle);

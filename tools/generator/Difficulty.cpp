@@ -29,15 +29,15 @@ Recipe RecipeFor(EmLvType mode, int lv, Rng& rng) {
   const int s = r.stage;
 
   if (mode == EmLvType::BOSS) {
-    r.width = s < 60 ? 8 : s < 150 ? 9 : 10;
-    r.height = r.width + 3;
+    r.width = s < 150 ? 9 : 10;
+    r.height = 13;
   } else if (mode == EmLvType::BIGCAR) {
     r.width = s < 70 ? 7 : s < 200 ? 8 : 9;
     r.height = r.width + 3;
   } else {
-    static const int kSizes[][3] = {{8, 6, 8}, {20, 6, 9}, {40, 7, 9}, {70, 7, 10}, {120, 8, 10}, {200, 8, 11}};
+    static const int kSizes[][3] = {{8, 6, 8}, {20, 7, 9}, {40, 7, 9}, {70, 7, 10}, {120, 8, 10}, {240, 8, 13}};
     r.width = 9;
-    r.height = 12;
+    r.height = 13;
     for (const auto& sz : kSizes)
       if (s < sz[0]) {
         r.width = sz[1];
@@ -57,32 +57,36 @@ Recipe RecipeFor(EmLvType mode, int lv, Rng& rng) {
   r.bigCar = mode == EmLvType::BIGCAR;
 
   r.barriers = KindCount(s, KindStart::kBarriers, 60, 4, rng, ordinary);
-  // No boxes: in the simulation a knocked box mostly topples onto the lot next to its cell
-  // instead of flying off, and then stops cars between cells, where no plan can follow.
-  r.boxes = 0;
+  r.boxes = KindCount(s, KindStart::kBoxes, 35, 2, rng, ordinary);
   r.posts = KindCount(s, KindStart::kPosts, 35, 2, rng, ordinary);
   r.walkers = KindCount(s, KindStart::kWalkers, 35, 2, rng, ordinary);
   r.jets = KindCount(s, KindStart::kJets, 35, 2, rng, ordinary);
   r.bigBarrier = mode == EmLvType::BOSS && r.width >= 9 && rng.Chance(30);
 
+  // Flicks beyond one per car: from level 8 most levels need a car moved aside first, two from
+  // level 120 (taller lots with room for two jams), three from 200, four from 260; every fourth
+  // level is a breather one lower.
+  const int target = (s < 8 ? 0 : s < 120 ? 1 : s < 200 ? 2 : s < 260 ? 3 : 4) - (lv % 4 == 3 ? 1 : 0);
   switch (mode) {
     case EmLvType::ORDINARY:
-      r.extraLow = s < 6 ? 0 : std::min(5, s / 25);
-      r.extraHigh = s < 6 ? 0 : r.extraLow + 1 + std::min(2, s / 80);
+      r.extraLow = std::max(0, target);
+      r.extraHigh = r.extraLow + (s < 60 ? 0 : 1);
       break;
     case EmLvType::DIFFICULTY:
-      r.extraLow = 2 + std::min(4, lv / 6);
-      r.extraHigh = r.extraLow + 2;
+      r.extraLow = lv < 18 ? 1 : 2;
+      r.extraHigh = r.extraLow + 1;
       break;
     case EmLvType::BIGCAR:
       r.extraLow = 2 + std::min(4, lv / 3);
       r.extraHigh = r.extraLow + 2;
       break;
     case EmLvType::BOSS:
-      r.extraLow = 2 + std::min(5, lv / 8);
-      r.extraHigh = r.extraLow + 3;
+      r.extraLow = 2 + std::min(2, lv / 15);
+      r.extraHigh = r.extraLow + 1;
       break;
   }
+  // Two jams need a lot of 13 rows or columns (boss lots and the last ordinary ones).
+  if (mode != EmLvType::BIGCAR && r.extraLow > 0) r.jams = r.extraLow >= 2 && std::max(r.width, r.height) >= 13 ? 2 : 1;
   return r;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // The difficulty curve: what a level of a mode and number is made of. Piece kinds come in one at
-// a time as ordinary levels rise (barriers, then posts, pedestrians, water jets; boxes are left
-// out, see RecipeFor); the level
-// that introduces a kind always has it. Challenge, rescue and boss levels sit on the same curve at
+// a time as ordinary levels rise (barriers, boxes, posts, pedestrians, water jets); the level that introduces a kind always has it. Challenge, rescue and boss levels sit on the same curve at
 // the ordinary level where the game offers them.
 #include "tables/EmLvType.h"
 #include "tools/generator/Rng.h"
@@ -19,6 +17,7 @@ struct Recipe {
   bool bigCar = false;
   int barriers = 0, boxes = 0, posts = 0, walkers = 0, jets = 0;
   bool bigBarrier = false;  // one 4 x 4 block (boss levels)
+  int jams = 0;             // rings of cars that need a slide first (see DrawLot)
   int extraLow = 0, extraHigh = 0;  // wanted flicks beyond one per car (rescue: optimal flicks)
   int limitTime = 0;
   int bossToLv = 0;

@@ -63,6 +63,70 @@ void PlaceWalker(Grid& grid, const Recipe& r, Rng& rng, std::vector<TileData>& o
   }
 }
 
+EmTType BlockType(Rng& rng) {
+  static const EmTType kWalls[] = {EmTType::BARRIER0, EmTType::BARRIER1, EmTType::BARRIER2, EmTType::BARRIER3,
+                                   EmTType::BARRIER6, EmTType::BARRIER9, EmTType::BARRIER14};
+  return kWalls[rng.Below(7)];
+}
+
+// A jam: four cars in a ring, each with one end walled and the other blocked by the next car,
+// so nothing can leave until one car slides along the gap beside it, out of its neighbour's way.
+// Drawn in an 8 x 7 frame (walls included), turned and mirrored at random.
+struct JamPiece {
+  EmTType type;
+  int c0, r0, w, h;
+  bool vertical;
+};
+
+// `edge`: against the lot's first or last rows (columns when turned), leaving room for another.
+bool PlaceJam(Grid& grid, const Recipe& r, Rng& rng, bool edge, std::vector<TileData>& cars,
+              std::vector<TileData>& walls) {
+  static const JamPiece kJam[] = {
+      {EmTType::CAR0, 1, 1, 2, 2, true},  {EmTType::CAR0, 5, 1, 2, 2, false}, {EmTType::CAR0, 5, 4, 2, 2, true},
+      {EmTType::CAR0, 1, 4, 2, 2, false}, {EmTType::BARRIER0, 1, 0, 1, 1, false}, {EmTType::BARRIER0, 7, 1, 1, 1, false},
+      {EmTType::BARRIER0, 5, 6, 1, 1, false}, {EmTType::BARRIER0, 0, 4, 1, 1, false}};
+  const int fw = 8, fh = 7;
+  const bool fitsFlat = fw <= r.width && fh <= r.height, fitsTurned = fh <= r.width && fw <= r.height;
+  if (!fitsFlat && !fitsTurned) return false;
+  // A second jam has to find the few places the first one leaves free.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    // Two jams stack along the lot's long side.
+    const bool turn = r.jams > 1 ? r.height < 2 * fh - 1 : fitsFlat && fitsTurned ? rng.Chance(50) : fitsTurned;
+    const bool flipX = rng.Chance(50), flipY = rng.Chance(50);
+    if (turn ? !fitsTurned : !fitsFlat) return false;
+    const int w = turn ? fh : fw, h = turn ? fw : fh;
+    int ox = rng.Between(0, r.width - w), oy = rng.Between(0, r.height - h);
+    if (edge && turn) ox = rng.Chance(50) ? 0 : r.width - w;
+    if (edge && !turn) oy = rng.Chance(50) ? 0 : r.height - h;
+    std::vector<JamPiece> placed;
+    for (JamPiece p : kJam) {
+      if (turn) {
+        std::swap(p.c0, p.r0);
+        std::swap(p.w, p.h);
+        p.vertical = !p.vertical;
+      }
+      if (flipX) p.c0 = w - p.c0 - p.w;
+      if (flipY) p.r0 = h - p.r0 - p.h;
+      p.c0 += ox;
+      p.r0 += oy;
+      if (!grid.Free(p.c0, p.r0, p.w, p.h)) break;
+      placed.push_back(p);
+    }
+    if (placed.size() < std::size(kJam)) continue;
+    for (const JamPiece& p : placed) {
+      grid.Take(p.c0, p.r0, p.w, p.h);
+      if (p.type == EmTType::BARRIER0) {
+        walls.push_back({BlockType(rng), p.c0 + p.r0 * r.width, 0, 0, {}});
+      } else {
+        int angle = p.vertical ? (rng.Chance(50) ? 0 : 180) : (rng.Chance(50) ? 90 : 270);
+        cars.push_back({p.type, p.c0 + p.r0 * r.width, angle, rng.Between(1, 3), {}});
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
 EmTType CarType(const Recipe& r, Rng& rng) {
   int roll = rng.Below(r.stage >= 6 ? 9 : 7);
   return roll < 3 ? EmTType::CAR0 : roll < 7 ? EmTType::CAR1 : EmTType::CAR2;
@@ -91,6 +155,12 @@ MapTile DrawLot(const Recipe& r, Rng& rng) {
   std::vector<TileData> cars, others;
   auto color = [&]() { return rng.Between(1, 3); };
 
+  int covered = 0, placed = 0;
+  for (int i = 0; i < r.jams; ++i)
+    if (PlaceJam(grid, r, rng, r.jams > 1 && i == 0, cars, others)) {
+      placed += 4;
+      covered += 16;
+    }
   if (r.bigCar) PlaceRandom(grid, r, rng, EmTType::CAR3, kAngles[rng.Below(4)], false, cars, color());
   if (r.bigBarrier) PlaceRandom(grid, r, rng, EmTType::BARRIER10, 0, false, others);
   static const EmTType kSmallBarriers[] = {EmTType::BARRIER0, EmTType::BARRIER1, EmTType::BARRIER2, EmTType::BARRIER3,
@@ -107,9 +177,7 @@ MapTile DrawLot(const Recipe& r, Rng& rng) {
     PlaceRandom(grid, r, rng, rng.Chance(30) ? EmTType::BOX2 : EmTType::BOX1, 0, false, others);
 
   const int cells = r.width * r.height;
-  int covered = 0;
   bool gift = r.mode == EmLvType::ORDINARY && r.stage >= 25 && rng.Chance(25);
-  int placed = 0;
   for (int attempt = 0; attempt < 400 && placed < r.cars && covered * 100 < r.fillPercent * cells; ++attempt) {
     EmTType t = CarType(r, rng);
     if (gift && t == EmTType::CAR1) {
@@ -164,18 +232,32 @@ bool IsSmallBlock(EmTType t) {
 // How many boxes and small barriers a level of the recipe may end up with.
 int BlockRoom(const Recipe& r) {
   int n = 0;
-  if (r.stage >= KindStart::kBarriers) n += 2 + r.stage / 40;
-  return std::min(n, 8);
+  if (r.stage >= KindStart::kBarriers) n += 3 + r.stage / 30;
+  return std::min(n, 10);
 }
 
-EmTType BlockType(Rng& rng) {
-  static const EmTType kWalls[] = {EmTType::BARRIER0, EmTType::BARRIER1, EmTType::BARRIER2, EmTType::BARRIER3,
-                                   EmTType::BARRIER6, EmTType::BARRIER9, EmTType::BARRIER14};
-  return kWalls[rng.Below(7)];
+// A small barrier on the lot's edge at the end of one of a car's lanes: the car can then leave
+// only the other way, which is what makes cars wait for each other and slides pay off.
+MapTile AddDeadEnd(const MapTile& m, Rng& rng, const std::vector<size_t>& small) {
+  MapTile next = m;
+  if (small.empty()) return next;
+  const TileData& car = m.tiles[small[static_cast<size_t>(rng.Below(static_cast<int>(small.size())))]];
+  Footprint f = MapChecks::FootprintAt(car.emtt, MapChecks::Heading(car.angle));
+  const int c0 = car.idx % m.width, r0 = car.idx / m.width;
+  const bool vertical = MapChecks::Heading(car.angle) % 180 == 0;
+  const bool low = rng.Chance(50);
+  const int lane = rng.Below(2);
+  int col = vertical ? c0 + lane : (low ? 0 : m.width - 1);
+  int row = vertical ? (low ? 0 : m.height - 1) : r0 + lane;
+  if (vertical ? f.w < 2 : f.h < 2) return next;
+  Grid grid = Occupancy(next);
+  if (!grid.Free(col, row, 1, 1)) return next;
+  next.tiles.push_back({BlockType(rng), col + row * m.width, 0, 0, {}});
+  return next;
 }
 
 // One small change to the lot: add, take away, move or turn a car, or add or move a box or a
-// small barrier (once the curve has brought them in).
+// small barrier (once the curve has brought them in), or close one end of a car's lanes.
 MapTile Mutate(const MapTile& m, const Recipe& r, Rng& rng) {
   MapTile next = m;
   std::vector<size_t> small, blocks;
@@ -183,7 +265,11 @@ MapTile Mutate(const MapTile& m, const Recipe& r, Rng& rng) {
     if (IsSmallCar(m.tiles[k].emtt)) small.push_back(k);
     if (IsSmallBlock(m.tiles[k].emtt)) blocks.push_back(k);
   }
-  int kind = rng.Below(BlockRoom(r) > 0 ? 13 : 10);
+  int kind = rng.Below(BlockRoom(r) > 0 ? 15 : 10);
+  if (kind >= 13) {
+    if (static_cast<int>(blocks.size()) >= BlockRoom(r)) return next;
+    return AddDeadEnd(m, rng, small);
+  }
   if (kind >= 10) {
     if (kind == 10 && static_cast<int>(blocks.size()) < BlockRoom(r)) {
       Grid grid = Occupancy(next);
@@ -228,6 +314,49 @@ MapTile Mutate(const MapTile& m, const Recipe& r, Rng& rng) {
 
 namespace {
 
+// A first solvable lot (lots that keep failing get sparser and lose jams), then small changes, kept while the
+// optimum moves towards the recipe's band and the lot fills up to the recipe's share.
+template <class Usable, class Solve, class Rank>
+Grade Climb(Recipe& recipe, Rng& rng, const Usable& usable, const Solve& solve, const Rank& rank, MapTile& map,
+            int& drawn) {
+  Grade grade;
+  for (int n = 1;; ++n) {
+    if (n % 100 == 0 && recipe.jams > 0) --recipe.jams;  // jams that keep locking up the lot
+    if (n % 30 == 0) {
+      recipe.fillPercent = std::max(15, recipe.fillPercent - 5);
+      recipe.cars = std::max(2, recipe.cars - 1);
+    }
+    map = DrawLot(recipe, rng);
+    grade = solve(map);
+    ++drawn;
+    if (usable(grade)) break;
+    if (n >= 400) {  // not seen in practice: a lot with one free car
+      map.tiles.assign(1, {recipe.bigCar ? EmTType::CAR3 : EmTType::CAR1, 0, 0, 1, {}});
+      return solve(map);
+    }
+  }
+  const int cells = recipe.width * recipe.height;
+  auto current = rank(map, grade);
+  const EmLvType mode = recipe.mode;
+  const int rounds = mode == EmLvType::BOSS ? 200 : mode == EmLvType::ORDINARY ? 80 + std::min(120, recipe.lv) : 160;
+  for (int i = 0; i < rounds; ++i) {
+    if (current.first == 0 && -current.second >= recipe.fillPercent * cells / 100) break;
+    MapTile next = Mutate(map, recipe, rng);
+    if (recipe.cars > 0 && static_cast<int>(next.tiles.size()) > static_cast<int>(map.tiles.size()) &&
+        grade.cars >= recipe.cars + 1)
+      continue;
+    Grade g = solve(next);
+    if (!usable(g)) continue;
+    auto r = rank(next, g);
+    if (r <= current) {
+      current = r;
+      map = std::move(next);
+      grade = g;
+    }
+  }
+  return grade;
+}
+
 GeneratedLevel GenerateOnce(EmLvType mode, int lv, Rng& rng) {
   Recipe recipe = RecipeFor(mode, lv, rng);
   // Lots whose search runs long are not what players solve by eye: cap and drop them.
@@ -245,49 +374,27 @@ GeneratedLevel GenerateOnce(EmLvType mode, int lv, Rng& rng) {
     return g;
   };
 
-  // A first solvable lot; lots that keep failing get sparser.
-  GeneratedLevel best;
-  Grade grade;
-  for (int n = 1;; ++n) {
-    if (n % 30 == 0) {
-      recipe.fillPercent = std::max(15, recipe.fillPercent - 5);
-      recipe.cars = std::max(2, recipe.cars - 1);
-    }
-    best.map = DrawLot(recipe, rng);
-    grade = solve(best.map);
-    best.candidates = n;
-    if (usable(grade)) break;
-    if (n >= 400) {  // not seen in practice: a lot with one free car
-      best.map.tiles.assign(1, {recipe.bigCar ? EmTType::CAR3 : EmTType::CAR1, 0, 0, 1, {}});
-      grade = solve(best.map);
-      break;
-    }
-  }
-
-  // Then small changes to the cars, kept while the optimum moves towards the recipe's band and
-  // the lot fills up to the recipe's share.
+  // Climbs from fresh lots until one lands in the band (a climb can get stuck on a lot whose
+  // jam a filler car spoiled), keeping the best.
   const int cells = recipe.width * recipe.height;
   auto rank = [&](const MapTile& m, const Grade& g) {
     int full = std::min(Covered(m), recipe.fillPercent * cells / 100);
     return std::pair<int, int>{Score(recipe, g), -full};
   };
-  auto current = rank(best.map, grade);
-  const int rounds = mode == EmLvType::BOSS ? 200 : mode == EmLvType::ORDINARY ? 80 + std::min(120, lv) : 160;
-  for (int i = 0; i < rounds; ++i) {
-    if (current.first == 0 && -current.second >= recipe.fillPercent * cells / 100) break;
-    MapTile next = Mutate(best.map, recipe, rng);
-    if (recipe.cars > 0 && static_cast<int>(next.tiles.size()) > static_cast<int>(best.map.tiles.size()) &&
-        grade.cars >= recipe.cars + 1)
-      continue;
-    Grade g = solve(next);
-    if (!usable(g)) continue;
-    auto r = rank(next, g);
-    if (r <= current) {
-      current = r;
-      best.map = std::move(next);
-      grade = g;
+  GeneratedLevel best;
+  std::pair<int, int> bestRank{1 << 20, 0};
+  const int restarts = mode == EmLvType::ORDINARY ? 4 : 6;
+  int drawn = 0;
+  for (int attempt = 0; attempt < restarts && bestRank.first > 0; ++attempt) {
+    GeneratedLevel level;
+    Grade grade = Climb(recipe, rng, usable, solve, rank, level.map, drawn);
+    auto r = rank(level.map, grade);
+    if (r < bestRank) {
+      bestRank = r;
+      best = std::move(level);
     }
   }
+  best.candidates = drawn;
   best.grade = GradeMap(best.map, options);
   Limits l = LimitsFor(mode, lv, best.grade.optimal, best.grade.cars);
   best.map.limitStep = l.limitStep;
@@ -304,7 +411,9 @@ GeneratedLevel GenerateLevel(EmLvType mode, int lv, uint64_t seed, const Accept&
   Rng rng(seed, static_cast<int>(mode), lv);
   GeneratedLevel level = GenerateOnce(mode, lv, rng);
   // Later draws of the same generator: the level stays a function of (seed, mode, lv).
-  for (int tries = 1; accept && !accept(level.map) && tries < 40; ++tries) level = GenerateOnce(mode, lv, rng);
+  // A jam can trap the greedy plan (the hint's stand-in) in a loop: such a lot is drawn again too.
+  auto keep = [&] { return level.grade.hintMoves >= 0 && (!accept || accept(level.map)); };
+  for (int tries = 1; !keep() && tries < 40; ++tries) level = GenerateOnce(mode, lv, rng);
   return level;
 }
 

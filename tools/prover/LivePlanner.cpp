@@ -56,12 +56,7 @@ std::optional<LiveMap> ReadLive(const Game& g, const MapTile& map, std::string* 
       if (box) {
         Rigidbody* rb = t->node()->GetComponent<Rigidbody>();
         bool knocked = rb && !rb->isKinematic();
-        if (knocked) {
-          if (!t->node()->activeSelf() || std::abs(p.x) >= W / 2.0f + 0.5f || std::abs(p.z) >= H / 2.0f + 0.5f) continue;
-          // Off its cells it stops cars at places the grid cannot hold.
-          if (why) *why = "a box of record " + std::to_string(record) + " landed back on the lot";
-          return std::nullopt;
-        }
+        if (knocked) continue;  // off the board from the hit, wherever it lands
       }
       Vec2 cr = g.GetTileXYWithGPos(p, t->GetGridSize());
       Vec3 back = g.GetTilePosWithIdx(int(cr.x) + int(cr.y) * W);

@@ -3,7 +3,7 @@
 // solver says it should be cleared, and reports what really happened. Before each flick it waits
 // for the board to come to rest (no car running, bouncing, waiting at the edge or rolling out);
 // then it reads the real board back into the static model, and when that differs from what the
-// model expected (a box that landed back on the lot, a post that rose late, ...) it solves again
+// model expected (a post that rose late, ...) it solves again
 // from the real board. It flicks a car only when, frame by frame, the car's run can meet no
 // walking pedestrian and cross no spraying jet; otherwise it waits, by frames. A level is proved
 // when this replay wins.

@@ -34,9 +34,9 @@
 //   big car (CAR3) is won as soon as one big car has left, whatever else remains.
 // - Left out: timing (when to flick so that a crossing meets no pedestrian and no spray, a car
 //   waiting at the edge for a gap on the road, posts rising while a car runs over them), the gift
-//   car's boosters, and boxes that land back inside the lot. The prover replays a plan through the
-//   real simulation, waits out the timing, and solves again from the real board whenever it
-//   differs from what the model expected.
+//   car's boosters. (A knocked box is off the board from the hit, wherever it lands.) The prover
+//   replays a plan through the real simulation, waits out the timing, and solves again from the
+//   real board whenever it differs from what the model expected.
 #include <cstdint>
 #include <optional>
 #include <string>
