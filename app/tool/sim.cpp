@@ -11,6 +11,7 @@
 #include "app/common/CommandLine.h"
 #include "app/tool/ToolCommand.h"
 #include "app/tool/sim_common.h"
+#include "tools/prover/SimReport.h"
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
@@ -31,44 +32,17 @@ namespace {
 using json = nlohmann::ordered_json;
 using Fail = SimFail;
 
-double R3(double v) {
-  double r = std::round(v * 1000.0) / 1000.0;
-  return r == 0 ? 0.0 : r;
-}
-
 json ArgJson(const EventArg& a) {
   return std::visit(
       [](const auto& v) -> json {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-        else if constexpr (std::is_same_v<T, Vec2>) return json::array({R3(v.x), R3(v.y)});
-        else if constexpr (std::is_same_v<T, Vec3>) return json::array({R3(v.x), R3(v.y), R3(v.z)});
+        else if constexpr (std::is_same_v<T, Vec2>) return json::array({SimRound3(v.x), SimRound3(v.y)});
+        else if constexpr (std::is_same_v<T, Vec3>) return json::array({SimRound3(v.x), SimRound3(v.y), SimRound3(v.z)});
         else if constexpr (std::is_same_v<T, EmAdType>) return static_cast<int>(v);
         else return v;
       },
       a);
-}
-
-struct PieceView {
-  int tile = 0;
-  int type = 0, oid = 0, emms = 0, idx = -1;
-  bool car = false;
-  double x = 0, z = 0, heading = 0;
-  CompRef<Tile> ref;
-};
-
-void Snapshot(PieceView& v) {
-  Tile* t = v.ref.get();
-  if (!t) return;
-  v.type = static_cast<int>(t->emtt);
-  v.oid = t->oid;
-  v.car = t->IsCar();
-  v.emms = static_cast<int>(t->emms);
-  v.idx = t->idx;
-  Vec3 p = t->position();
-  v.x = p.x;
-  v.z = p.z;
-  v.heading = t->angle;
 }
 
 int RunSim(const std::vector<std::string>& args) {
@@ -96,49 +70,15 @@ int RunSim(const std::vector<std::string>& args) {
   SimLevel level(key, seed ? static_cast<uint64_t>(*seed) : 1, dt, events);
   const int64_t base = level.base();
 
-  std::vector<PieceView> views;
-  bool viewsBuilt = false;
+  std::vector<SimPieceView> views;
   int64_t ran = level.Run(frames, steps, [&](Game* g) {
-    if (g && !viewsBuilt && !g->mRecordPieces.empty()) {
-      viewsBuilt = true;
-      for (auto& [record, ref] : g->mRecordPieces) views.push_back(PieceView{record, 0, 0, 0, -1, false, 0, 0, 0, ref});
-    }
-    for (PieceView& v : views) Snapshot(v);
+    if (g && views.empty() && !g->mRecordPieces.empty()) views = SimPieceViews(*g);
+    SimSnapshot(views);
     return !(untilEnd && g && g->hasResult && g->result.shownAt >= 0);
   });
 
   Game* g = level.game();
-  json out;
-  out["frames"] = ran;
-  if (g && g->hasResult) {
-    const GameResult& r = g->result;
-    json jr;
-    jr["win"] = r.win;
-    jr["loseType"] = r.loseType;
-    jr["stars"] = r.shownAt >= 0 ? json(r.stars) : json(nullptr);
-    jr["delay"] = R3(r.delay);
-    jr["calledAt"] = r.calledAt - base - 1;
-    jr["shownAt"] = r.shownAt >= 0 ? json(r.shownAt - base - 1) : json(nullptr);
-    out["result"] = jr;
-  } else {
-    out["result"] = nullptr;
-  }
-  out["remainStep"] = g ? g->remainStep : -1;
-  out["remainTime"] = g ? R3(g->remainTime) : 0.0;
-  json pieces = json::array();
-  for (const PieceView& v : views) {
-    json p;
-    p["tile"] = v.tile;
-    p["type"] = v.type;
-    p["oid"] = v.oid;
-    p["alive"] = static_cast<bool>(v.ref);
-    if (v.car) p["emms"] = v.emms;
-    p["idx"] = v.idx;
-    p["pos"] = json::array({R3(v.x), R3(v.z)});
-    p["heading"] = R3(v.heading);
-    pieces.push_back(p);
-  }
-  out["pieces"] = pieces;
+  json out = SimReportJson(g, ran, base, views);
   if (events) {
     json ev = json::array();
     for (const SentEvent& e : GameBus::Sent()) {

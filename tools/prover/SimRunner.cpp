@@ -14,13 +14,6 @@
 
 namespace unpark::prover {
 
-namespace {
-double R3(double v) {
-  double r = std::round(v * 1000.0) / 1000.0;
-  return r == 0 ? 0.0 : r;
-}
-}  // namespace
-
 SimRunner::SimRunner(const MapTile& map, uint64_t seed, float dt) : dt_(dt), backend_(dt, 720, 1280) {
   Framework::ResetForTests();
   Log::SetErrorToStderr(false);
@@ -60,9 +53,8 @@ void SimRunner::Frame() {
   clock_->Set(static_cast<int64_t>(wallMs_));
   ++frames_;
   Game* g = game_.get();
-  if (g && views_.empty() && !g->mRecordPieces.empty())
-    for (auto& [record, ref] : g->mRecordPieces) views_.push_back(View{record, 0, 0, 0, -1, false, 0, 0, 0, ref});
-  Snapshot();
+  if (g && views_.empty() && !g->mRecordPieces.empty()) views_ = SimPieceViews(*g);
+  SimSnapshot(views_);
 }
 
 void SimRunner::WaitReady(int maxFrames) {
@@ -104,57 +96,6 @@ bool SimRunner::ResultShown() const {
 
 bool SimRunner::TouchFree() const { return !TouchLocks::IsLocked(); }
 
-void SimRunner::Snapshot() {
-  for (View& v : views_) {
-    Tile* t = v.ref.get();
-    if (!t) continue;
-    v.type = static_cast<int>(t->emtt);
-    v.oid = t->oid;
-    v.car = t->IsCar();
-    v.emms = static_cast<int>(t->emms);
-    v.idx = t->idx;
-    Vec3 p = t->position();
-    v.x = p.x;
-    v.z = p.z;
-    v.heading = t->angle;
-  }
-}
-
-nlohmann::ordered_json SimRunner::Report() const {
-  using json = nlohmann::ordered_json;
-  Game* g = game_.get();
-  json out;
-  out["frames"] = frames_;
-  if (g && g->hasResult) {
-    const GameResult& r = g->result;
-    json jr;
-    jr["win"] = r.win;
-    jr["loseType"] = r.loseType;
-    jr["stars"] = r.shownAt >= 0 ? json(r.stars) : json(nullptr);
-    jr["delay"] = R3(r.delay);
-    jr["calledAt"] = r.calledAt - base_ - 1;
-    jr["shownAt"] = r.shownAt >= 0 ? json(r.shownAt - base_ - 1) : json(nullptr);
-    out["result"] = jr;
-  } else {
-    out["result"] = nullptr;
-  }
-  out["remainStep"] = g ? g->remainStep : -1;
-  out["remainTime"] = g ? R3(g->remainTime) : 0.0;
-  json pieces = json::array();
-  for (const View& v : views_) {
-    json p;
-    p["tile"] = v.tile;
-    p["type"] = v.type;
-    p["oid"] = v.oid;
-    p["alive"] = static_cast<bool>(v.ref);
-    if (v.car) p["emms"] = v.emms;
-    p["idx"] = v.idx;
-    p["pos"] = json::array({R3(v.x), R3(v.z)});
-    p["heading"] = R3(v.heading);
-    pieces.push_back(p);
-  }
-  out["pieces"] = pieces;
-  return out;
-}
+nlohmann::ordered_json SimRunner::Report() const { return SimReportJson(game_.get(), frames_, base_, views_); }
 
 }  // namespace unpark::prover

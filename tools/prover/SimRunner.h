@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Game.h"
+#include "tools/prover/SimReport.h"
 #include "engine/Clock.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "tables/MapTile.h"
@@ -47,20 +48,13 @@ class SimRunner {
   nlohmann::ordered_json Report() const;
 
  private:
-  struct View {
-    int tile = 0, type = 0, oid = 0, emms = 0, idx = -1;
-    bool car = false;
-    double x = 0, z = 0, heading = 0;
-    CompRef<Tile> ref;
-  };
-  void Snapshot();
 
   float dt_;
   HeadlessBackend backend_;
   std::shared_ptr<FixedClock> clock_;
   double wallMs_ = 0;
   CompRef<Game> game_;
-  std::vector<View> views_;
+  std::vector<SimPieceView> views_;
   int64_t frames_ = 0;
   int64_t base_ = 0;
 };
