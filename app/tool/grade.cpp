@@ -1,6 +1,7 @@
 // unpark-tool grade MAPFILE [--max-states N]: every level's optimum, limits, stars, greedy
 // plan length, and whether the proving player wins it through the simulation.
 #include "app/tool/ToolCommand.h"
+#include "app/tool/solver_args.h"
 #include "app/tool/tables_json.h"
 #include "tables/CsvCell.h"
 #include "tools/generator/Grader.h"
@@ -15,16 +16,8 @@ int RunGrade(const std::vector<std::string>& args) {
   const char* usage = "usage: unpark-tool grade MAPFILE [--max-states N]";
   solver::SolveOptions options;
   std::vector<std::string> plain;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--max-states") {
-      auto n = i + 1 < args.size() ? CsvCell::ToInt(args[i + 1]) : std::nullopt;
-      if (!n || *n <= 0) return tooljson::Fail("--max-states needs a positive whole number");
-      options.maxStates = static_cast<uint64_t>(*n);
-      ++i;
-    } else {
-      plain.push_back(args[i]);
-    }
-  }
+  std::string argError;
+  if (!ReadSolverArgs(args, &options, &plain, &argError)) return tooljson::Fail(argError);
   if (plain.size() != 1) return tooljson::Fail(usage);
   std::string error;
   auto store = generator::ReadMapFile(plain[0], &error);
