@@ -2,6 +2,7 @@
 // to a map and scanning a car's path to the edge.
 #include "board/Game.h"
 #include "engine/Log.h"
+#include "traffic/HintScan.h"
 
 namespace unpark {
 
@@ -124,26 +125,7 @@ bool Game::_GetOutHinders(const Emmaps& emmaps, Tile* car, float angle, Hinders&
     if (t->IsRole() || t->IsBarrier()) return false;
     return true;
   };
-  if (angle == 0) {
-    for (int h = row0; h >= 0; --h)
-      for (int w = col0; w < col0 + gx; ++w)
-        if (!visit(h, w)) return false;
-  } else if (angle == 90) {
-    for (int w = col0; w < W; ++w)
-      for (int h = row0; h < row0 + gy; ++h)
-        if (!visit(h, w)) return false;
-  } else if (angle == 180) {
-    for (int h = row0; h < H; ++h)
-      for (int w = col0; w < col0 + gx; ++w)
-        if (!visit(h, w)) return false;
-  } else if (angle == 270) {
-    for (int w = col0; w >= 0; --w)
-      for (int h = row0; h < row0 + gy; ++h)
-        if (!visit(h, w)) return false;
-  } else {
-    return false;
-  }
-  return true;
+  return ScanToEdge(angle, row0, col0, gx, gy, W, H, visit);
 }
 
 int Game::_SumSSSFun(const SSSOPInfos& outSSSOPInfos) {
