@@ -18,7 +18,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "framework/Framework.h"
 #include "tables/MapConfig.h"
-#include "traffic/HintRandomBoard.h"
+#include "tests/testkit/HintRandomBoard.h"
 
 using namespace unpark;
 

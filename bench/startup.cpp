@@ -15,7 +15,7 @@
 #include "engine/model/ModelCache.h"
 #include "engine/ui/UITemplates.h"
 #include "framework/Framework.h"
-#include "progress/StartupLoads.h"
+#include "progress/startup/StartupLoads.h"
 
 using namespace unpark;
 

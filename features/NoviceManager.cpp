@@ -2,7 +2,7 @@
 
 #include "engine/Math.h"
 #include "framework/LocalEvent.h"
-#include "progress/UserData.h"
+#include "progress/record/UserData.h"
 
 namespace unpark {
 

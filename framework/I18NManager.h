@@ -12,58 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "framework/LanguageTable.h"
 #include "framework/MonoSingleton.h"
 #include "framework/Owner.h"
+#include "framework/TextFormat.h"
 
 namespace unpark {
-
-// The language table as read: the language names of the header and each key's texts in the
-// header's column order.
-class LanguageTable {
- public:
-  // nullopt and a message ("line 4: unterminated quoted cell") when the text is not a table.
-  static std::optional<LanguageTable> Parse(std::string_view text, std::string* error);
-  // Cells of a comma-separated text, line by line. A cell in double quotes may hold commas and
-  // line breaks; "" inside quotes is one quote. `lines` gets the 1-based line each row starts on.
-  static std::optional<std::vector<std::vector<std::string>>> ReadRows(std::string_view text, std::string* error,
-                                                                       std::vector<int>* lines = nullptr);
-
-  const std::vector<std::string>& languages() const { return languages_; }
-  bool HasLanguage(const std::string& language) const;
-  bool HasKey(const std::string& key) const { return rows_.count(key) != 0; }
-  // The cell, or nullptr when the language or the key is not in the table.
-  const std::string* Find(const std::string& language, const std::string& key) const;
-  const std::vector<std::string>& keys() const { return keys_; }
-
- private:
-  std::vector<std::string> languages_;
-  std::vector<std::string> keys_;  // in table order
-  std::map<std::string, std::vector<std::string>> rows_;
-};
-
-// One argument of a format text, already written out as C# would ("True", "1.5", "42").
-struct I18NArg {
-  std::string text;
-  I18NArg(std::string s) : text(std::move(s)) {}        // NOLINT: implicit by design
-  I18NArg(const char* s) : text(s ? s : "") {}          // NOLINT
-  I18NArg(std::string_view s) : text(s) {}              // NOLINT
-  template <std::integral T>
-  I18NArg(T v) {  // NOLINT
-    if constexpr (std::is_same_v<T, bool>) {
-      text = v ? "True" : "False";
-    } else {
-      text = std::to_string(v);
-    }
-  }
-  template <std::floating_point T>
-  I18NArg(T v) : text(FormatFloat(static_cast<double>(v))) {}  // NOLINT
-  static std::string FormatFloat(double v);
-};
-
-// Composite formatting: "{0}", "{1}"... replaced by the arguments, "{0,5}" / "{0,-5}" padded to a
-// width, "{{" and "}}" literal braces. nullopt when the format is bad (a lone brace, an index
-// without an argument, a ":format" part after the index).
-std::optional<std::string> FormatComposite(std::string_view format, const std::vector<I18NArg>& args);
 
 class I18NManager : public MonoSingleton<I18NManager> {
  public:

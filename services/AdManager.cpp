@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "framework/UIBase.h"
-#include "progress/UserData.h"
+#include "progress/record/UserData.h"
 
 namespace unpark {
 

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "framework/LocalEvent.h"
-#include "progress/UserData.h"
+#include "progress/record/UserData.h"
 #include "services/AnalyticsEventLog.h"
 
 namespace unpark {

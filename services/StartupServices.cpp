@@ -1,6 +1,6 @@
 #include "services/StartupServices.h"
 
-#include "progress/StartupLoads.h"
+#include "progress/startup/StartupLoads.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/GameAnalyticsService.h"

@@ -9,9 +9,9 @@
 #include "framework/Dispatcher.h"
 #include "framework/Framework.h"
 #include "features/NoviceManager.h"
-#include "progress/AppWiring.h"
-#include "progress/DataManager.h"
-#include "progress/Login.h"
+#include "progress/startup/AppWiring.h"
+#include "progress/record/DataManager.h"
+#include "progress/startup/Login.h"
 #include "services/StartupServices.h"
 
 namespace unpark {

@@ -20,8 +20,8 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UIBase.h"
-#include "progress/ResultUI.h"
-#include "progress/UserData.h"
+#include "progress/screens/ResultUI.h"
+#include "progress/record/UserData.h"
 #include "tables/MapConfig.h"
 
 namespace unpark {

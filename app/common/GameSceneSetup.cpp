@@ -2,8 +2,8 @@
 
 #include "app/common/AppSetup.h"
 #include "features/NoviceManager.h"
-#include "progress/GameScene.h"
-#include "progress/GameUIServices.h"
+#include "progress/screens/GameScene.h"
+#include "progress/screens/GameUIServices.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 

@@ -7,8 +7,8 @@
 #include "app/common/AppSetup.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "progress/Login.h"
-#include "progress/StartupLoads.h"
+#include "progress/startup/Login.h"
+#include "progress/startup/StartupLoads.h"
 
 namespace unpark {
 namespace {

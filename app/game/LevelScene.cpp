@@ -1,6 +1,6 @@
 #include "app/game/LevelScene.h"
 
-#include "progress/GameStage.h"
+#include "progress/screens/GameStage.h"
 
 #include <cmath>
 

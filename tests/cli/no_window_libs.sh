@@ -13,7 +13,7 @@ if ldd "$BIN/unpark-tool" | grep -Ei 'libSDL2|libGL|libepoxy|libEGL|libX11|libwa
 fi
 
 found=0
-for layer in engine framework tables board traffic progress features services tools; do
+for layer in engine framework tables level progress features services tools; do
   lib="$BUILD/libunpark_$layer.a"
   [ -f "$lib" ] || continue
   found=$((found + 1))

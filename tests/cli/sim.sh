@@ -5,7 +5,7 @@ set -euo pipefail
 BIN=$1
 SRC=$2
 TOOL="$BIN/unpark-tool"
-MAPS="$SRC/tests/board/data/sim_maps.json"
+MAPS="$SRC/tests/level/data/sim_maps.json"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -5,8 +5,8 @@
 #include "framework/AudioSettings.h"
 #include "framework/LocalEvent.h"
 #include "framework/Wallet.h"
-#include "progress/AppWiring.h"
-#include "progress/UserData.h"
+#include "progress/startup/AppWiring.h"
+#include "progress/record/UserData.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace unpark::test {

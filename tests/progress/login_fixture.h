@@ -15,9 +15,9 @@
 #include "engine/ui/UITemplates.h"
 #include "engine/ui/Widgets.h"
 #include "framework/I18NManager.h"
-#include "progress/DataManager.h"
-#include "progress/Login.h"
-#include "progress/StartupLoads.h"
+#include "progress/record/DataManager.h"
+#include "progress/startup/Login.h"
+#include "progress/startup/StartupLoads.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace unpark::test {

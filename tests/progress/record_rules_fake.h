@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "progress/RecordRules.h"
+#include "progress/record/RecordRules.h"
 
 namespace unpark::test {
 

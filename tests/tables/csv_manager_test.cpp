@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "tables/CsvManager.h"
-#include "tests/tables/TablesFixture.h"
+#include "tests/tables/tables_fixture.h"
 
 using namespace unpark;
 using unpark::test::TablesWorldTest;

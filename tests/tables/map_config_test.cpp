@@ -3,7 +3,7 @@
 
 #include "engine/Log.h"
 #include "tables/MapConfig.h"
-#include "tests/tables/TablesFixture.h"
+#include "tests/tables/tables_fixture.h"
 
 using namespace unpark;
 

@@ -4,7 +4,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "framework/TextAssetLoader.h"
-#include "tests/tables/TablesFixture.h"
+#include "tests/tables/tables_fixture.h"
 
 using namespace unpark;
 

@@ -1,0 +1,122 @@
+#include "progress/record/DataManager.h"
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "framework/LocalEvent.h"
+#include "framework/UIBase.h"
+#include "progress/record/DayClock.h"
+#include "tables/MapConfig.h"
+
+namespace unpark {
+
+std::function<std::string()> DataManager::s_sysToGameLanguage;
+
+namespace {
+std::string Join(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+}  // namespace
+
+void DataManager::Init() {
+  Log::Info("DataManager---Init--1");
+  UserData::user = std::make_unique<UserData>();
+  bPending = false;
+  bSaveBlocked = false;
+  bLoadProblem = false;
+  bLoadProblemTold = false;
+  damagedKey.clear();
+
+  std::string text;
+  PrefsRead read = Prefs::Read(kSaveKey, text);
+  if (read == PrefsRead::Failed) {
+    Log::Error("DataManager: the stored preferences cannot be read; playing from the defaults, nothing is saved");
+    bSaveBlocked = true;
+    bLoadProblem = true;
+    text.clear();
+  }
+  lastLoad = UserData::user->Deserialize(read == PrefsRead::Found ? text : "");
+  if (lastLoad.status == UserDataLoad::Status::Damaged) {
+    KeepDamaged(text);
+    bLoadProblem = true;
+  } else if (!lastLoad.rejected.empty()) {
+    Log::Error("DataManager: stored values out of range, defaults used for: " + Join(lastLoad.rejected));
+  }
+  Log::Info("DataManager---Init--2");
+
+  // The map store answers "the current level" from the record.
+  MapConfig::Ins().SetCurLevelSource([]() {
+    return UserData::user ? std::pair{UserData::user->emlvt, UserData::user->lv} : std::pair{EmLvType::ORDINARY, 0};
+  });
+
+  LocalEvent::On("syncdata", "DataManager::OnSyncData", [this]() { OnSyncData(); }, this);
+  UIBase::AddTime(
+      [this]() {
+        if (!bPending) return;
+        bPending = false;
+        SaveData();
+      },
+      kSavePeriod, this, "DataManager_save");
+
+  UserData& u = *UserData::user;
+  if (!u.sysupdate) {
+    u.sysupdate = true;
+    std::string lang = s_sysToGameLanguage ? s_sysToGameLanguage() : std::string();
+    if (!lang.empty()) u.language = lang;
+    LocalEvent::Send("syncdata");
+  }
+  Log::Info("DataManager---Init--3");
+}
+
+void DataManager::KeepDamaged(const std::string& text) {
+  std::string key = kDamagedPrefix + std::to_string(DayClock::NowMs());
+  for (int i = 1; Prefs::HasKey(key); ++i) key = kDamagedPrefix + std::to_string(DayClock::NowMs()) + "." + std::to_string(i);
+  if (Prefs::SetString(key, text)) {
+    damagedKey = key;
+    Log::Error("DataManager: the saved record could not be read (" + lastLoad.error + "); kept under " + key +
+               ", playing from the defaults");
+  } else {
+    // Without a copy elsewhere the damaged text must not be overwritten.
+    bSaveBlocked = true;
+    Log::Error("DataManager: the saved record could not be read (" + lastLoad.error +
+               ") nor kept aside; playing from the defaults, nothing is saved");
+  }
+}
+
+void DataManager::SaveData() {
+  if (!UserData::user) return;
+  if (bSaveBlocked) {
+    Log::Error("DataManager: save skipped, the stored record could not be read at start");
+    return;
+  }
+  if (Prefs::SetString(kSaveKey, UserData::user->Serialize())) ++saveCount;
+}
+
+void DataManager::DeleteData() { Prefs::DeleteKey(kSaveKey); }
+
+void DataManager::Flush() {
+  if (!bPending) return;
+  bPending = false;
+  SaveData();
+}
+
+void DataManager::FlushIfRunning() {
+  if (DataManager* dm = Existing()) dm->Flush();
+}
+
+void DataManager::ApplyTableRules() {
+  if (!UserData::user || !UserData::rules) return;
+  std::vector<std::string> reset = UserData::user->ApplyRules(*UserData::rules);
+  if (reset.empty()) return;
+  Log::Error("DataManager: stored values unknown to the tables, set back for: " + Join(reset));
+  LocalEvent::Send("syncdata");
+}
+
+bool DataManager::TakeLoadProblem() {
+  if (!bLoadProblem || bLoadProblemTold) return false;
+  bLoadProblemTold = true;
+  return true;
+}
+
+}  // namespace unpark

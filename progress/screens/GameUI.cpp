@@ -1,0 +1,262 @@
+#include "progress/screens/GameUI.h"
+
+#include "board/GameModel.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviourRegistry.h"
+#include "framework/LocalEvent.h"
+#include "framework/UIBase.h"
+#include "framework/ui/NewButton.h"
+#include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/GameUIServices.h"
+#include "progress/record/UserData.h"
+
+namespace unpark {
+
+using namespace gameui;
+
+namespace {
+// Tutorial step numbers (the tutorial owns them; the screens only ask whether one is pending).
+constexpr int32_t kNoviceDifficulty = 3, kNoviceSlot = 4, kNoviceSkin = 5, kNoviceHome = 6;
+
+constexpr const char* kDifficultyUI = "prefabs/difficultyui";
+constexpr const char* kSkinUI = "prefabs/skinui";
+constexpr const char* kTaskUI = "prefabs/taskui";
+constexpr const char* kHomeUI = "prefabs/home";
+constexpr const char* kChristmasUI = "prefabs/christmasui";
+constexpr const char* kSignUI = "prefabs/signui";
+
+UserData* User() { return UserData::user.get(); }
+
+bool ChristmasActive() {
+  int64_t now = Clock::NowMs();
+  return GameModel::IsChristmasActive(now, Clock::Wall().LocalOffsetMinutes(now));
+}
+}  // namespace
+
+void GameUI::RegisterBehaviour() {
+  UIBehaviourRegistry::Register(kTypeName, [] { return std::make_unique<GameUI>(); });
+}
+
+bool GameUI::ScreenAvailable(const std::string& winPath) { return HasTemplate(winPath); }
+
+Node* GameUI::Left(const char* name) const { return left ? left->FindChild(name) : nullptr; }
+Node* GameUI::Right(const char* name) const { return right ? right->FindChild(name) : nullptr; }
+Node* GameUI::Bottom(const char* name) const { return bottom ? bottom->FindChild(name) : nullptr; }
+
+void GameUI::Start() {
+  Node* n = node();
+  top = n->FindChild("top");
+  bottom = n->FindChild("bottom");
+  left = n->FindChild("left");
+  right = n->FindChild("right");
+  challengeBtn = n->FindDeep("challengeBtn");
+  skinBtn = Left("btn1");
+  taskBtn = Left("btn4");
+  homeBtn = n->FindDeep("homeBtn");
+
+  NewButton::Bind(Bottom("resetBtn"), [this] { OnResetBtn(); });
+  NewButton::Bind(Bottom("skipBtn"), [this] { OnSkipBtn(); });
+  NewButton::Bind(Bottom("hintBtn"), [this] { OnHintBtn(); });
+  NewButton::Bind(Left("btn3"), [this] { OnBackToOrdinaryLv(); });
+  NewButton::Bind(challengeBtn.get(), [this] { OnChallengeBtn(); });
+  NewButton::Bind(skinBtn.get(), [this] { OnSkinBtn(); });
+  NewButton::Bind(taskBtn.get(), [this] { OnTaskBtn(); });
+  NewButton::Bind(homeBtn.get(), [this] { OnHome(); });
+  NewButton::Bind(Right("btn4"), [this] { OnChristmaxBtn(); });
+  NewButton::Bind(n->FindDeep("settingBtn"), [this] { OnSettingBtn(); });
+
+  GameUIServices::FinishLoading();
+  UIBase* ui = UIBase::Ins();
+  ui->ToAdaptations({top.get()}, {bottom.get()}, {left.get()}, {right.get()}, {});
+  CompRef<GameUI> self(this);
+  ui->EnterAnim(top.get(), left.get(), right.get(), bottom.get(), nullptr, [self] {
+    if (GameUI* g = self.get()) g->Init();
+  }, nullptr);
+  if (Node* canvas = ui->GetCurCanvas())
+    if (Node* ad = canvas->FindDeep("adbottom"))
+      if (auto* rt = ad->GetComponent<RectTransform>()) {
+        rt->sizeDelta = {float(ui->uiwidth), ui->bannerHeight};
+        rt->SetAnchoredPosition({0, -ui->uiheight / 2.0f});
+      }
+}
+
+void GameUI::Init() {
+  if (bInited) return;
+  bInited = true;
+  if (UserData* u = User()) u->InitFirstLogin();
+  LocalEvent::On("start_game", "GameUI::OnStartGame", [this] {
+    ++levelStarts;
+    StartGame(true);
+  }, this);
+  StartGame(false);
+
+  if (UserData* u = User()) u->tointerstitialtime = 0;
+  UIBase::AddTime([] {
+    if (UserData* u = User(); u && u->ordinarylv > 2) u->tointerstitialtime += 1;
+  }, 1.0f, this, "tointerstitialtime", true);
+  UIBase::AddTime([this] { RefreshDots(); }, 0.5f, this, "tasktime", true);
+  LocalEvent::On("update_christmasBtn", "GameUI::OnUpdateChristmasBtn", [this] { RefreshChristmasBar(); }, this);
+}
+
+void GameUI::StartGame(bool ble) {
+  UserData* u = User();
+  if (!u) return;
+  Show(Bottom("skipBtn"), false);
+  Show(Bottom("hintBtn"), false);
+  const bool ordinary = u->emlvt == EmLvType::ORDINARY;
+  if (Node* l = left.get())
+    for (int i = 0; i < l->childCount(); ++i) {
+      Node* c = l->child(i);
+      Show(c, ordinary ? c->name != "btn3" : c->name == "btn3");
+    }
+  if (Node* r = right.get())
+    for (int i = 0; i < r->childCount(); ++i) Show(r->child(i), ordinary);
+
+  const bool hasChallenge = ScreenAvailable(kDifficultyUI), hasSkin = ScreenAvailable(kSkinUI);
+  UIBase* ui = UIBase::Ins();
+  Node* chRed = challengeBtn ? challengeBtn->FindChild("redPoint") : nullptr;
+  if (ble) {
+    if (hasChallenge && GameUIServices::IsNovice(kNoviceDifficulty))
+      if (Node* b = challengeBtn.get()) {
+        Show(b, true);
+        NodeRef red(chRed);
+        NodeRef bref(b);
+        Wiggle(b, [ui, bref, red] {
+          UIBase::AddTimeOnce([ui, bref, red] {
+            Node* btn = bref.get();
+            if (!btn) return;
+            Vec3 p = CanvasCentred(btn);
+            p.y -= 50 * ui->scaleFactor;
+            ui->ShowBubbleClick(true, p, L("challenge_l_i_u"), [red] { Show(red.get(), true); });
+          }, 0.2f, bref);
+        });
+      }
+    if (hasSkin && GameUIServices::IsNovice(kNoviceSkin))
+      if (Node* b = skinBtn.get()) {
+        Show(b, true);
+        NodeRef bref(b);
+        Wiggle(b, [ui, bref] {
+          Node* btn = bref.get();
+          if (!btn) return;
+          Vec3 p = CanvasCentred(btn);
+          p.y -= 50 * ui->scaleFactor;
+          ui->ShowBubbleClick(false, p, L("skin_check"), nullptr);
+        });
+      }
+  } else if (u->lv > 8 && !u->novices.Contains(kNoviceDifficulty)) {
+    Show(chRed, true);
+  }
+
+  Show(taskBtn.get(), ordinary && u->lv >= 13);
+  Show(homeBtn.get(), ordinary && u->lv >= 4);
+  Node* sockBtn = Right("btn4");
+  bool seasonal = ordinary && u->lv >= GameModel::christams_changeCar_lv && ChristmasActive();
+  Show(sockBtn, seasonal);
+  if (seasonal) RefreshChristmasBar();
+
+  // Screens that do not ship yet keep their buttons out of sight.
+  if (!hasChallenge) Show(challengeBtn.get(), false);
+  if (!hasSkin) Show(skinBtn.get(), false);
+  if (!ScreenAvailable(kTaskUI)) Show(taskBtn.get(), false);
+  if (!ScreenAvailable(kHomeUI)) Show(homeBtn.get(), false);
+  if (!ScreenAvailable(kChristmasUI)) Show(sockBtn, false);
+
+  if (u->ordinarylv > 2 && u->IsCanSignIn() && ScreenAvailable(kSignUI)) ui->ShowPOPWin(kSignUI);
+}
+
+void GameUI::RefreshDots() {
+  UserData* u = User();
+  if (!u) return;
+  Show(taskBtn ? taskBtn->FindChild("redPoint") : nullptr, u->IsCanGetTask());
+  bool skinDot = !u->newMarks.empty() || (u->ordinarylv == 10 && !u->novices.Contains(kNoviceSlot));
+  Show(skinBtn ? skinBtn->FindChild("redPoint") : nullptr, skinDot);
+  bool homeDot = u->ordinarylv > 3 && !u->novices.Contains(kNoviceHome);
+  Show(homeBtn ? homeBtn->FindChild("redPoint") : nullptr, homeDot);
+}
+
+void GameUI::RefreshChristmasBar() {
+  UserData* u = User();
+  Node* b = Right("btn4");
+  if (!u || !b) return;
+  float fill = u->sockSum < GameModel::christams_sockSum
+                   ? float(u->dailySock) / float(GameModel::christams_dailySock)
+                   : 1.0f;
+  SetFill(b->FindDeep("bar"), fill);
+}
+
+void GameUI::OnResetBtn() {
+  LocalEvent::Send("reset_game");
+  Node* skip = Bottom("skipBtn");
+  Show(skip, !Shown(skip));
+  // The hint's showcase is not part of the game yet, so its button stays out of sight.
+  Show(Bottom("hintBtn"), false);
+}
+
+void GameUI::OnSkipBtn() {
+  CompRef<GameUI> self(this);
+  int64_t level = levelStarts;
+  GameUIServices::RunAd(EmAdType::REWARD, [self, level] {
+    // A reward that arrives after the level changed skips nothing.
+    GameUI* g = self.get();
+    if (!g || g->levelStarts != level) return;
+    LocalEvent::Send("result_game", true);
+  });
+}
+
+void GameUI::OnHintBtn() {
+  CompRef<GameUI> self(this);
+  int64_t level = levelStarts;
+  GameUIServices::RunAd(EmAdType::REWARD, [self, level] {
+    GameUI* g = self.get();
+    if (!g || g->levelStarts != level) return;
+    LocalEvent::Send("show_bestoutcar");
+  });
+}
+
+void GameUI::OnChallengeBtn() {
+  if (!ScreenAvailable(kDifficultyUI)) return;
+  UIBase::Ins()->MoveWinAinm(kDifficultyUI, false);
+  LocalEvent::Send("novice", kNoviceDifficulty, std::string("end"), Vec3{}, Vec2{});
+  Show(challengeBtn ? challengeBtn->FindChild("redPoint") : nullptr, false);
+}
+
+void GameUI::OnSkinBtn() {
+  if (!ScreenAvailable(kSkinUI)) return;
+  UIBase::Ins()->MoveWinAinm(kSkinUI, true, {}, [](Node* page) {
+    if (GameUIServices::IsNovice(kNoviceSlot)) {
+      Node* buy = page ? page->FindDeep("slotBuyBtn") : nullptr;
+      Vec3 p = buy ? UIBase::UIWorldPosition(buy) : Vec3{};
+      LocalEvent::Send("novice", kNoviceSlot, std::string("start"), p, Vec2{});
+    }
+    LocalEvent::Send("novice", kNoviceSkin, std::string("end"), Vec3{}, Vec2{});
+  });
+}
+
+void GameUI::OnTaskBtn() {
+  if (ScreenAvailable(kTaskUI)) UIBase::Ins()->MoveWinAinm(kTaskUI, true);
+}
+
+void GameUI::OnHome() {
+  if (ScreenAvailable(kHomeUI)) UIBase::Ins()->MoveWinAinm(kHomeUI, false);
+}
+
+void GameUI::OnChristmaxBtn() {
+  if (ScreenAvailable(kChristmasUI)) UIBase::Ins()->MoveWinAinm(kChristmasUI, false);
+}
+
+void GameUI::OnSettingBtn() { UIBase::Ins()->ShowPOPWin("prefabs/settingui"); }
+
+void GameUI::OnBackToOrdinaryLv() {
+  UserData* u = User();
+  if (!u) return;
+  if (u->emlvt == EmLvType::BIGCAR) u->bigcarlv += 1;
+  if (u->emlvt == EmLvType::BOSS) u->bosslv += 1;
+  u->emlvt = EmLvType::ORDINARY;
+  u->lv = u->ordinarylv;
+  LocalEvent::Send("syncdata");
+  LocalEvent::Send("start_game");
+}
+
+}  // namespace unpark
