@@ -21,6 +21,7 @@
 #include "progress/screens/GameUIServices.h"
 #include "progress/screens/ResultUIFlow.h"
 #include "progress/record/UserData.h"
+#include "progress/rules/ResultRules.h"
 #include "tables/CsvManager.h"
 #include "tables/MapConfig.h"
 #include "tables/TableRecords.h"
@@ -42,8 +43,9 @@ float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
 
 std::string Percent(float ratio) { return std::to_string(static_cast<int>(std::lround(ratio * 100.0f))) + "%"; }
 
-void AddCoin(int n) {
-  if (UserData* u = User(); u && n > 0) u->coin += n;
+int ChallengeCoin(int lv) {
+  auto row = CsvManager::Ins().FindLvRewardDifficulty(lv);
+  return row ? row->coin : 0;
 }
 
 template <typename T>
@@ -137,7 +139,7 @@ void ResultUI::InitResult(bool win, int star, int loseType) {
   if (!u) return;
   bWin = win;
   curlvcoin = u->GetCurLvCoin();
-  if (win) curstar = std::max(star, u->GetDifficultyStar(u->lv));
+  curstar = rules::StarsShown(*u, win, star);
   Node* n = node();
   for (const char* name : {"multiples", "turncoin", "turnskin", "cointxt", "nullskin", "stars", "text",
                            "congratulationstxt", "yougottxt", "animStar0", "animStar1", "animStar2"})
@@ -261,31 +263,18 @@ void ResultUI::_OrdinaryWin() {
     bg->localPosition.y = 70;
   }
   if (Node* next = Up(6)) next->localPosition = {0, -95, 0};
-  auto coinRow = u->GetCurBarTolvCoin();
-  auto skinRow = u->GetCurBarTolvSkin();
-  const bool skinBar = skinRow && skinRow->count > 0;
-  const bool coinBar = coinRow && coinRow->count > 0;
-  if (skinBar) {
-    float cur = u->resultSkinCount;
-    float tar = std::min(cur + 1, skinRow->count);
-    curSkinId = skinRow->id;
-    _RunTurnAnim(false, skinRow->id, cur, tar, skinRow->count);
-    u->resultSkinCount = tar;
+  const rules::Bars bars = rules::AdvanceBars(*u, u->GetCurBarTolvSkin().get(), u->GetCurBarTolvCoin().get());
+  const rules::BarStep& skin = bars.skin;
+  const rules::BarStep& coin = bars.coin;
+  if (skin.shown) {
+    curSkinId = skin.value;
+    _RunTurnAnim(false, skin.value, skin.from, skin.to, skin.max);
   } else {
     Show(n->FindDeep("nullskin"), true);
   }
-  const bool skinFull = skinBar && u->resultSkinCount == skinRow->count;
-  if (coinBar) {
-    float cur = u->resultCoinCount, max = float(coinRow->count);
-    float step = 1;
-    // On the level the skin bar fills, a coin bar that started below full stays below full.
-    if (skinFull && cur + 1 >= max) step = (max - cur) * 0.5f;
-    float tar = std::min(cur + step, max);
-    _RunTurnAnim(true, coinRow->coin, cur, tar, max);
-    u->resultCoinCount = tar;
-    u->resultCoinId = coinRow->id;
-  }
-  const bool coinFull = coinBar && u->resultCoinCount == float(coinRow->count);
+  if (coin.shown) _RunTurnAnim(true, coin.value, coin.from, coin.to, coin.max);
+  const bool skinBar = skin.shown, coinBar = coin.shown;
+  const bool skinFull = skin.Full(), coinFull = coin.Full();
   CompRef<ResultUI> self(this);
   auto showNext = [self] {
     ResultUI* r = self.get();
@@ -532,16 +521,7 @@ void ResultUI::OnAdMultiples() {
       UserData* u = User();
       // A reward that comes after the window moved on pays nothing.
       if (!rr || !u || !rr->_CanPay()) return;
-      if (u->emlvt == EmLvType::BIGCAR || u->emlvt == EmLvType::BOSS) {
-        AddCoin(u->GetCurLvCoin() * rr->multiplecount);
-      } else if (u->emlvt == EmLvType::ORDINARY) {
-        auto row = u->GetCurBarTolvCoin();
-        if (row && u->resultCoinCount == float(row->count)) {
-          u->resultCoinId += 1;
-          u->resultCoinCount = 0;
-          AddCoin(row->coin * rr->multiplecount);
-        }
-      }
+      rules::ContinueMultiplied(*u, u->GetCurLvCoin(), u->GetCurBarTolvCoin().get(), rr->multiplecount);
       rr->GoLv(true);
     });
     GameUIServices::MultipleRewardGotBtn();
@@ -556,14 +536,7 @@ void ResultUI::OnRewardNext() {
   UserData* u = User();
   if (!u || bLeft) return;
   UIBase::DelTime(this, "multiples_bar");
-  if (u->notSkins.Contains(curSkinId)) u->resultSkinCount = 0;
-  if (u->emlvt != EmLvType::ORDINARY) {
-    AddCoin(u->GetCurLvCoin());
-  } else if (auto row = u->GetCurBarTolvCoin(); row && u->resultCoinCount == float(row->count)) {
-    u->resultCoinId += 1;
-    u->resultCoinCount = 0;
-    AddCoin(row->coin);
-  }
+  rules::Continue(*u, u->GetCurLvCoin(), u->GetCurBarTolvCoin().get(), curSkinId);
   GameUIServices::ClickGotBtn(u->lv, 0);
   GoLv(true);
   GameUIServices::RunAd(EmAdType::INTERSTITIAI);
@@ -572,10 +545,7 @@ void ResultUI::OnRewardNext() {
 void ResultUI::OnReplaceSkinNext() {
   UserData* u = User();
   if (!u || bLeft) return;
-  u->AddSkin(curSkinId);
-  u->RemoveNewMark(curSkinId);
-  u->SetCurSkin(curSkinId);
-  u->resultSkinCount = 0;
+  rules::TakeBarSkin(*u, curSkinId, true);
   GoLv(true);
   GameUIServices::ItemProgressRewardGotSkinBtn();
 }
@@ -583,8 +553,7 @@ void ResultUI::OnReplaceSkinNext() {
 void ResultUI::OnNoReplaceSkinNext() {
   UserData* u = User();
   if (!u || bLeft) return;
-  u->AddSkin(curSkinId);
-  u->resultSkinCount = 0;
+  rules::TakeBarSkin(*u, curSkinId, false);
   GoLv(true);
 }
 
@@ -594,9 +563,7 @@ void ResultUI::OnSkinRewardNext() {
     ResultUI* r = self.get();
     UserData* u = User();
     if (!r || !u || !r->_CanPay()) return;
-    u->AddReceiveSkin(r->curSkinId);
-    u->SetCurSkin(r->curSkinId);
-    u->resultSkinCount = 0;
+    rules::ReceiveBarSkinForAd(*u, r->curSkinId);
     r->GoLv(true);
     UIBase::PlaySound("get_item");
     GameUIServices::ItemProgressRewardGotSkinBtn();
@@ -624,12 +591,13 @@ void ResultUI::OnExtraStar() {
   GameUIServices::RunAd(EmAdType::REWARD, [self] {
     ResultUI* r = self.get();
     UserData* u = User();
-    if (!r || !u || !r->_CanPay() || r->curstar < 0 || r->curstar > 2) return;
+    if (!r || !u || !r->_CanPay()) return;
+    // Stored and paid at once: the stars' flight that follows only shows it.
+    const rules::ExtraStar got = rules::AddExtraStar(*u, r->curstar, ChallengeCoin(u->lv));
+    if (!got.given) return;
     Node* stars = r->node()->FindDeep("stars");
-    const int first = r->curstar;
+    const int first = got.from;
     auto left = std::make_shared<int>(3 - first);
-    const int lv = u->lv;
-    // Set now, so that a second reward finds nothing missing.
     r->curstar = 3;
     for (int i = first, k = 0; i <= 2; ++i, ++k) {
       UIBase::Ins()->UpTouchLock(kStarLock);
@@ -643,20 +611,13 @@ void ResultUI::OnExtraStar() {
         anim->SetLocalEulerAngles({0, 0, 200});
       }
       NodeRef a(anim), s(star), ns(notstar);
-      auto land = [self, a, s, ns, left, lv] {
+      auto land = [self, a, s, ns, left] {
         Show(s.get(), true);
         Show(ns.get(), false);
         Show(a.get(), false);
         if (--*left > 0) return;
-        UserData* uu = User();
         ResultUI* rr = self.get();
-        if (!uu || !rr) return;
-        // The first clear's coins are paid here: the stored stars are 3 by the time the
-        // challenge list is reached, which would otherwise take them away.
-        if (uu->GetDifficultyStar(lv) == 0)
-          if (auto row = CsvManager::Ins().FindLvRewardDifficulty(lv)) AddCoin(row->coin);
-        uu->SetDifficultyStar(lv, 3);
-        uu->passDifficultyCount += 1;
+        if (!rr) return;
         UIBase::AddTimeOnce([self] {
           UIBase::Ins()->UnTouchLock(kStarLock);
           if (ResultUI* r3 = self.get()) r3->BackDifficultyUI();
@@ -689,7 +650,7 @@ void ResultUI::BackDifficultyUI() {
   if (!u || bLeft) return;
   bLeft = true;
   UIBase::DelTime(this, "multiples_bar");
-  ResultFlow::StoreChallenge(*u, curstar);
+  rules::StoreChallenge(*u, curstar, ChallengeCoin(u->lv));
   LocalEvent::Send("syncdata");
   UIBase::Ins()->ClosePOPWin([] { ResultFlow::OpenChallengeList(); });
 }

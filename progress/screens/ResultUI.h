@@ -1,8 +1,8 @@
 #pragma once
-// The result window shown after every level: pays the level's coins, runs the coin and skin bars
+// The result window shown after every level: shows the level's coins, runs the coin and skin bars
 // of ordinary levels, offers the ad upgrades (coin multiplier, extra star, skip of a lost level),
-// and then picks the next level - the next ordinary one, a boss or big-car offer, a replay, or the
-// way back to the challenge list.
+// and then the way on. What each answer does to the record is decided in progress/rules/
+// (ResultRules); the window finds the table rows, calls one rule per answer and shows the outcome.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,7 +1,5 @@
 #include "progress/screens/RewardUI.h"
 
-#include <algorithm>
-
 #include "engine/ui/UIBehaviourRegistry.h"
 #include "engine/ui/Widgets.h"
 #include "framework/LocalEvent.h"
@@ -56,33 +54,30 @@ void RewardUI::Update(float) {
 
 void RewardUI::Init(int skinId, int skinRare, std::function<void()> cb, int from) {
   _Find();
-  UserData* u = User();
-  rewardSkinId = skinId;
-  rewardSkinRare = skinRare;
   callback = std::move(cb);
   fromui = from;
+  reward = rules::SkinReward::Open(User(), skinId, skinRare, from);
+  const rules::SkinReward& w = reward;
   if (auto* img = rewardImg ? rewardImg->GetComponent<UIImage>() : nullptr)
     UIBase::Ins()->LoadSprite("gameres/skin/" + std::to_string(skinId), img);
   SetText(rewardTip.get(), L(skinRare != 0 ? "get_rare_skin" : "get_ordinary_skin"));
-  int oldPiece = std::max(0, u ? u->GetSkinPiece(skinId) : 0);
-  maxPiece = MaxPieceFor(skinRare);
-  oldPiece = std::min(oldPiece, maxPiece - 1);
-  currentPiece = from == 0 ? oldPiece + 1 : maxPiece;
-  SetText(rewardNum.get(), PieceText(oldPiece, maxPiece));
-  SetFill(rewardBar.get(), float(oldPiece) / float(maxPiece));
+  SetText(rewardNum.get(), PieceText(w.before, w.need));
+  SetFill(rewardBar.get(), float(w.before) / float(w.need));
   for (const char* name : {"replaceSkin", "noReplace", "ok", "congratulationstxt", "yougottxt"})
     Show(node()->FindDeep(name), false);
-  const bool complete = currentPiece >= maxPiece;
+  const bool complete = w.Complete();
   if (complete) UIBase::Ins()->UpTouchLock(kLock);
-  const float s = from != 0 ? float(currentPiece - oldPiece) : 1.0f;
+  const int oldPiece = w.before;
+  const float s = float(w.after - w.before);
   CompRef<RewardUI> self(this);
   UIBase::AddTimeOnce([self, oldPiece, s, complete] {
     UIBase::AddTimePr([self, oldPiece, s, complete](float p) {
       RewardUI* r = self.get();
       if (!r) return;
-      SetFill(r->rewardBar.get(), float(oldPiece) / float(r->maxPiece) + s / float(r->maxPiece) * p);
+      const float need = float(r->reward.need);
+      SetFill(r->rewardBar.get(), float(oldPiece) / need + s / need * p);
       if (p < 1) return;
-      SetText(r->rewardNum.get(), PieceText(r->currentPiece, r->maxPiece));
+      SetText(r->rewardNum.get(), PieceText(r->reward.after, r->reward.need));
       Node* n = r->node();
       if (!complete) {
         Show(n->FindDeep("replaceSkin"), false);
@@ -92,7 +87,7 @@ void RewardUI::Init(int skinId, int skinRare, std::function<void()> cb, int from
       }
       UIBase::PlaySound("levelitem");
       Show(n->FindDeep("ok"), false);
-      ResultUI::RunFullBar(n, n->FindDeep("bg"), false, r->rewardSkinId, {0.56f, 0.41f, 0.56f}, [self] {
+      ResultUI::RunFullBar(n, n->FindDeep("bg"), false, r->reward.skinId, {0.56f, 0.41f, 0.56f}, [self] {
         RewardUI* rr = self.get();
         if (!rr) return;
         std::vector<NodeRef> shown;
@@ -110,25 +105,7 @@ void RewardUI::Init(int skinId, int skinRare, std::function<void()> cb, int from
       });
     }, 0.3f, self.get());
   }, 0.5f, this);
-  // A whole skin given away is kept even if the window is never answered.
-  if (from == 1) SaveSkinInfo();
-}
-
-void RewardUI::SaveSkinInfo() {
-  UserData* u = User();
-  if (!u || bSaved) return;
-  bSaved = true;
-  if (rewardSkinRare != 0) {
-    if (currentPiece < maxPiece) {
-      u->AddSkinPiece(rewardSkinId, currentPiece);
-    } else {
-      u->AddSkin(rewardSkinId);
-      u->RemoveSkinPiece(rewardSkinId);
-    }
-  } else {
-    u->AddSkin(rewardSkinId);
-  }
-  LocalEvent::Send("syncdata");
+  if (reward.kept) LocalEvent::Send("syncdata");
 }
 
 void RewardUI::_Close() {
@@ -142,7 +119,7 @@ void RewardUI::_Close() {
 }
 
 void RewardUI::OnOKBtn() {
-  if (fromui == 0) SaveSkinInfo();
+  if (UserData* u = User(); u && reward.Answer(*u, false)) LocalEvent::Send("syncdata");
   _Close();
 }
 
@@ -150,12 +127,8 @@ void RewardUI::OnNoReplaceSkinNext() { OnOKBtn(); }
 
 void RewardUI::OnReplaceSkinNext() {
   if (bClosing) return;
-  if (fromui == 0) SaveSkinInfo();
-  if (UserData* u = User()) {
-    u->RemoveNewMark(rewardSkinId);
-    u->SetCurSkin(rewardSkinId);
-  }
-  if (fromui == 1) LocalEvent::Send("skin_up", rewardSkinId);
+  if (UserData* u = User(); u && reward.Answer(*u, true)) LocalEvent::Send("syncdata");
+  if (fromui == 1) LocalEvent::Send("skin_up", reward.skinId);
   LocalEvent::Send("syncdata");
   _Close();
 }

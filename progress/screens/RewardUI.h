@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "progress/rules/SkinRewardRules.h"
 
 namespace unpark {
 
@@ -16,10 +17,7 @@ class RewardUI : public Behaviour {
   static constexpr const char* kTemplate = "prefabs/rewardui";
 
   NodeRef glow, rewardImg, rewardBar, rewardNum, rewardTip;
-  int rewardSkinId = 0;
-  int rewardSkinRare = 0;
-  int currentPiece = 0;
-  int maxPiece = 1;
+  rules::SkinReward reward;  // what was won and what is kept
   int fromui = 0;
   std::function<void()> callback;
 
@@ -31,16 +29,12 @@ class RewardUI : public Behaviour {
   void OnOKBtn();
   void OnReplaceSkinNext();
   void OnNoReplaceSkinNext();
-  void SaveSkinInfo();
 
-  // Pieces that complete a skin of this rarity.
-  static int MaxPieceFor(int rarity) { return rarity == 0 ? 1 : rarity == 1 ? 3 : 6; }
   static void RegisterBehaviour();
 
  private:
   void _Find();
   void _Close();
-  bool bSaved = false;
   bool bClosing = false;
 };
 

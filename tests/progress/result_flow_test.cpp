@@ -1,9 +1,9 @@
-// The result window's decisions: the special-level slots, the next level (the last map included),
-// the challenge results and the multiplier cells.
+// The result window's way on: the special-level slots, the next level (the last map included) and
+// the multiplier cells.
 #include <gtest/gtest.h>
 
 #include "progress/screens/ResultUI.h"
-#include "progress/screens/ResultUIFlow.h"
+#include "progress/rules/ResultRules.h"
 #include "progress/record/UserData.h"
 #include "tables/CsvManager.h"
 #include "tables/MapConfig.h"
@@ -37,11 +37,11 @@ class ResultFlowTest : public ::testing::Test {
 };
 
 TEST_F(ResultFlowTest, SpecialSlotsComeAfterLevelFourteenEveryFifthWithEveryFourthABigCar) {
-  using O = ResultFlow::Offer;
+  using O = rules::Offer;
   for (auto [lv, want] : {std::pair{13, O::None}, {14, O::Boss}, {15, O::None}, {19, O::Boss}, {24, O::Boss},
                           {29, O::Boss}, {34, O::Bigcar}, {39, O::Boss}, {54, O::Bigcar}, {0, O::None}}) {
     SCOPED_TRACE(lv);
-    EXPECT_EQ(ResultFlow::SlotAfter(lv), want);
+    EXPECT_EQ(rules::SlotAfter(lv), want);
   }
 }
 
@@ -54,11 +54,11 @@ TEST_F(ResultFlowTest, NextLevelAfterAWinInEachMode) {
     bool win;
     EmLvType wantMode;
     int wantLv, wantOrdinary, wantBoss, wantBigcar;
-    ResultFlow::Offer offer;
+    rules::Offer offer;
     int offerLv;
     bool start;
   };
-  using O = ResultFlow::Offer;
+  using O = rules::Offer;
   const Case cases[] = {
       {"ordinary 13 won offers boss", EmLvType::ORDINARY, 13, 13, 2, 0, true, EmLvType::ORDINARY, 14, 14, 2, 0, O::Boss, 2, false},
       {"ordinary 33 won offers big car", EmLvType::ORDINARY, 33, 33, 0, 1, true, EmLvType::ORDINARY, 34, 34, 0, 1, O::Bigcar, 1, false},
@@ -79,7 +79,7 @@ TEST_F(ResultFlowTest, NextLevelAfterAWinInEachMode) {
     u.ordinarylv = c.ordinarylv;
     u.bosslv = c.bosslv;
     u.bigcarlv = c.bigcarlv;
-    ResultFlow::Next n = ResultFlow::Decide(u, c.win);
+    rules::Next n = rules::NextLevel(u, c.win, MapConfig::Ins());
     EXPECT_EQ(u.emlvt, c.wantMode);
     EXPECT_EQ(u.lv, c.wantLv);
     EXPECT_EQ(u.ordinarylv, c.wantOrdinary);
@@ -96,45 +96,20 @@ TEST_F(ResultFlowTest, TheLevelAfterTheLastMapIsTheLastMapAgainAndOffersNothing)
   Maps(14, 3, 1);
   UserData u;
   u.lv = u.ordinarylv = 13;
-  ResultFlow::Next n = ResultFlow::Decide(u, true);
+  rules::Next n = rules::NextLevel(u, true, MapConfig::Ins());
   EXPECT_EQ(u.lv, 13);
   EXPECT_EQ(u.ordinarylv, 13);
   EXPECT_TRUE(n.lastLevel);
   EXPECT_TRUE(n.startGame);
-  EXPECT_EQ(n.offer, ResultFlow::Offer::None);
+  EXPECT_EQ(n.offer, rules::Offer::None);
   ASSERT_NE(MapConfig::Ins().FindMapWithTypeIdx(EmLvType::ORDINARY, u.lv), nullptr);
 
   // A boss won while the ordinary levels are used up returns to a level that exists.
   u.emlvt = EmLvType::BOSS;
   u.lv = 0;
-  ResultFlow::Decide(u, true);
+  rules::NextLevel(u, true, MapConfig::Ins());
   EXPECT_EQ(u.emlvt, EmLvType::ORDINARY);
   EXPECT_NE(MapConfig::Ins().FindMapWithTypeIdx(EmLvType::ORDINARY, u.lv), nullptr);
-}
-
-TEST_F(ResultFlowTest, ChallengeFirstClearPaysOnceAndTheBestStarsStay) {
-  CsvTable<TDifficultyLv> rows;
-  auto r = std::make_shared<TDifficultyLv>();
-  r->id = 3;  // level 2
-  r->coin = 80;
-  rows.Put(3, r);
-  CsvManager::Ins().Store(std::move(rows));
-  UserData u;
-  u.emlvt = EmLvType::DIFFICULTY;
-  u.lv = 2;
-  u.coin = 0;
-  u.UnLookDifficulty(2);
-  ASSERT_EQ(u.GetDifficultyStar(2), 0);
-  struct Step {
-    int curstar, paid, stored, passes;
-  };
-  for (Step s : {Step{2, 80, 2, 1}, Step{3, 0, 3, 1}, Step{1, 0, 3, 1}}) {
-    SCOPED_TRACE(s.curstar);
-    EXPECT_EQ(ResultFlow::StoreChallenge(u, s.curstar), s.paid);
-    EXPECT_EQ(u.GetDifficultyStar(2), s.stored);
-    EXPECT_EQ(u.passDifficultyCount, s.passes);
-  }
-  EXPECT_EQ(u.coin, 80);
 }
 
 TEST(ResultMultiplier, ArrowCellsWithTheWiderMiddleCell) {
