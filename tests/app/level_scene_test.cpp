@@ -28,9 +28,9 @@ class LevelSceneTest : public test::WorldTest {
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
     Screen::SetSize(720, 1280);
     TouchLocks::Reset();
-    GameRecord::Cur() = GameRecord{};
   }
   void TearDown() override {
+    GameRecord::SetSource({});
     TouchLocks::Reset();
     WorldTest::TearDown();
   }
