@@ -6,21 +6,36 @@
 namespace unpark::test {
 namespace {
 
-TEST_F(GameTest, EachBuildReadsTheRecordOnceAndTheNextLevelSeesItsChange) {
-  // Level 0_1 is kept aside (each Build replaces the store); its board is not the one under test.
-  Build(6, 8, {Rec(1, 0), Rec(1, 2)}, 0, 0, "0_1");
-  const MapTile next = *MapConfig::Ins().FindMapWithKey("0_1");
-  game->node()->Destroy();
-  Frames(1);
+class RecordTest : public GameTest {
+ protected:
+  // Puts the level in the map store next to those already there (Build replaces the store, and
+  // its board is not the one under test).
+  void AddMap(int W, int H, const std::vector<std::string>& records, const std::string& key) {
+    std::vector<MapTile> kept;
+    for (const auto& [k, map] : MapConfig::Ins().mapTiles) kept.push_back(map);
+    Build(W, H, records, 0, 0, key);
+    game->node()->Destroy();
+    Frames(1);
+    for (const MapTile& map : kept)
+      if (map.key != key) MapConfig::Ins().mapTiles.Put(map.key, map);
+  }
+  // A board that learns its level from the installed source only.
+  void StartBoard() {
+    game = Node::Create("board")->AddComponent<Game>();
+    Frames(1);
+  }
+};
 
+TEST_F(RecordTest, EachBuildReadsTheRecordOnceAndTheNextLevelSeesItsChange) {
+  AddMap(6, 8, {Rec(1, 0)}, "0_0");
+  AddMap(6, 8, {Rec(1, 0), Rec(1, 2)}, "0_1");
   GameRecord live;
   int reads = 0;
   ScopedRecordSource source([&] {
     ++reads;
     return live;
   });
-  Build(6, 8, {Rec(1, 0)});
-  MapConfig::Ins().mapTiles.Put(next.key, next);
+  StartBoard();
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(game->maplv, 0);
   EXPECT_EQ(game->mCars.size(), 1u);
@@ -40,7 +55,9 @@ TEST_F(GameTest, EachBuildReadsTheRecordOnceAndTheNextLevelSeesItsChange) {
   EXPECT_EQ(game->playerRecord.skincar, 1002);
 }
 
-TEST_F(GameTest, TheBoxTutorialGoesBackToTheRecordOnce) {
+TEST_F(RecordTest, TheBoxTutorialGoesBackToTheRecordOnce) {
+  AddMap(6, 8, {Rec(2, 13), Rec(13, 30)}, "0_0");
+  AddMap(6, 8, {Rec(2, 13)}, "0_1");
   GameRecord live;  // an early level: the box tutorial is due
   std::vector<GameRecord> handedBack;
   ScopedRecordSource source([&] { return live; },
@@ -48,7 +65,7 @@ TEST_F(GameTest, TheBoxTutorialGoesBackToTheRecordOnce) {
                               handedBack.push_back(r);
                               live.isShowBoxNovice = r.isShowBoxNovice;
                             });
-  Build(6, 8, {Rec(2, 13), Rec(13, 30)});
+  StartBoard();
   ASSERT_EQ(handedBack.size(), 1u);
   EXPECT_TRUE(handedBack[0].isShowBoxNovice);
   EXPECT_TRUE(game->playerRecord.isShowBoxNovice);
@@ -59,9 +76,10 @@ TEST_F(GameTest, TheBoxTutorialGoesBackToTheRecordOnce) {
 
   // Without a box there is nothing to show.
   live.isShowBoxNovice = false;
-  game->node()->Destroy();
+  live.lv = 1;
+  LocalEvent::Send("start_game");
   Frames(1);
-  Build(6, 8, {Rec(2, 13)});
+  EXPECT_EQ(game->maplv, 1);
   EXPECT_EQ(handedBack.size(), 1u);
 }
 
