@@ -1,7 +1,8 @@
 #pragma once
 // The part of the player's record that the level controller reads. The record itself lives in a
 // higher layer, which installs a source the board pulls from when it builds a level, and a
-// write-back for what the board changes. Without a source the board plays a first start.
+// write-back for what the board changes. Without a source (tools, tests) a level plays a first
+// start.
 #include <cstdint>
 #include <functional>
 
