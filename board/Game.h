@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/Car.h"
+#include "board/GameRecord.h"
 #include "board/Tile.h"
 #include "board/Types.h"
 #include "engine/Component.h"
@@ -46,6 +47,8 @@ class Game : public Behaviour {
   // --- fields, in declaration order ---
   EmLvType emlvt = EmLvType::ORDINARY;
   int32_t maplv = 0;
+  // The player's record as this level read it when it was built (a start or a reset).
+  GameRecord playerRecord;
   int32_t lvwidth = 0, lvheight = 0;
   bool bEnd = false, bDelayEnd = false, bBestOutCar = false;
   std::vector<Tile*> mNulltiles;
@@ -79,9 +82,9 @@ class Game : public Behaviour {
   void RemoveTile(Tile* rtile);
 
   // --- set-up (board/GameSetup.cpp) ---
-  static void LoadPre(const std::function<void()>& func);
-  // The model keys and asset paths LoadPre loads for the current skins, in load order.
-  static std::vector<std::pair<std::string, std::string>> ModelTable();
+  static void LoadPre(const GameRecord& rec, const std::function<void()>& func);
+  // The model keys and asset paths LoadPre loads for the record's skins, in load order.
+  static std::vector<std::pair<std::string, std::string>> ModelTable(const GameRecord& rec);
   static std::shared_ptr<const ModelTemplate> FindPreWithKey(const std::string& key);
   // The model for a piece type, falling back to "tile_null" with an error line.
   static std::shared_ptr<const ModelTemplate> FindPreWithTType(EmTType emtt);

@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "board/Game.h"
-#include "board/GameRecord.h"
 #include "engine/Log.h"
 #include "engine/model/ModelCache.h"
 
@@ -20,8 +19,7 @@ std::function<void(bool, int, int)>& Game::s_showResult() {
   return fn;
 }
 
-std::vector<std::pair<std::string, std::string>> Game::ModelTable() {
-  const GameRecord& rec = GameRecord::Cur();
+std::vector<std::pair<std::string, std::string>> Game::ModelTable(const GameRecord& rec) {
   const std::string s = std::to_string(rec.skincar);
   const std::string r = std::to_string(rec.skinrole);
   const std::string e = std::to_string(rec.skinexhaust);
@@ -51,8 +49,8 @@ std::vector<std::pair<std::string, std::string>> Game::ModelTable() {
   return t;
 }
 
-void Game::LoadPre(const std::function<void()>& func) {
-  auto table = ModelTable();
+void Game::LoadPre(const GameRecord& rec, const std::function<void()>& func) {
+  auto table = ModelTable(rec);
   auto& cache = s_loadpre();
   for (const auto& [key, path] : table) {
     if (cache.count(key)) continue;

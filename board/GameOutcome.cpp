@@ -5,7 +5,6 @@
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
-#include "board/GameRecord.h"
 #include "board/TouchLocks.h"
 #include "engine/Clock.h"
 #include "engine/tween/Tween.h"
@@ -70,7 +69,7 @@ void Game::InitTop() {
   const MapTile* map = CurMap();
   if (!map) return;
   Node* board = node();
-  const GameRecord& rec = GameRecord::Cur();
+  const GameRecord& rec = playerRecord;
   static const char* kTitles[] = {"Level ", "Challenge Level ", "Rescue Level ", "Boss Level "};
   int mode = static_cast<int>(rec.emlvt);
   Node* levels = Top(gameui, "levels");
@@ -363,7 +362,7 @@ void Game::_WinEffWatch() {
   if (_MaxGateDistance() <= 9) {
     UIBase::DelTime(node(), "remainTime");
     UIBase::DelTime(node(), "game_win_eff_time");
-    GameBus::Send(GameRecord::Cur().emlvt == EmLvType::DIFFICULTY ? "star_bar_eff" : "game_win_eff");
+    GameBus::Send(playerRecord.emlvt == EmLvType::DIFFICULTY ? "star_bar_eff" : "game_win_eff");
   }
 }
 

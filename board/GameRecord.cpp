@@ -1,10 +1,35 @@
 #include "board/GameRecord.h"
 
+#include <utility>
+
 namespace unpark {
+namespace {
+
+GameRecord::Source& TheSource() {
+  static GameRecord::Source s;
+  return s;
+}
+
+GameRecord::WriteBack& TheWriteBack() {
+  static GameRecord::WriteBack w;
+  return w;
+}
+
+}  // namespace
 
 GameRecord& GameRecord::Cur() {
   static GameRecord r;
   return r;
+}
+
+GameRecord GameRecord::Read() { return TheSource() ? TheSource()() : Cur(); }
+
+void GameRecord::SetSource(Source source) { TheSource() = std::move(source); }
+
+void GameRecord::SetWriteBack(WriteBack writeBack) { TheWriteBack() = std::move(writeBack); }
+
+void GameRecord::Commit() const {
+  if (TheWriteBack()) TheWriteBack()(*this);
 }
 
 }  // namespace unpark

@@ -1,6 +1,8 @@
 #pragma once
 // The part of the player's record that the level controller reads. The record itself lives in a
-// higher layer; it keeps this view current, and tools and tests use the defaults of a first start.
+// higher layer, which installs a source the board pulls from when it builds a level, and a
+// write-back for what the board changes. Without a source (tools, tests) a level plays a first
+// start.
 #include <cstdint>
 #include <functional>
 
@@ -23,12 +25,18 @@ struct GameRecord {
   bool noviceLv1Pending = false, noviceLv2Pending = false, noviceLv3Pending = false;
   bool canSignToday = false;
 
-  // Called after the board changed a field here (isShowBoxNovice), so the record can take it.
-  std::function<void()> onChanged;
-  void Commit() const {
-    if (onChanged) onChanged();
-  }
+  using Source = std::function<GameRecord()>;
+  using WriteBack = std::function<void(const GameRecord&)>;
 
+  // The record as it stands now. Empty source: the stand-in below (a first start unless set).
+  static GameRecord Read();
+  static void SetSource(Source source);
+  // Hands a copy the board changed (isShowBoxNovice) back to the record; empty: kept nowhere.
+  static void SetWriteBack(WriteBack writeBack);
+  void Commit() const;
+
+  // The stand-in an empty source reads, for runs that still name their level through it instead
+  // of installing a source. Installing a source makes it unused.
   static GameRecord& Cur();
 };
 

@@ -76,16 +76,18 @@ void Game::Start() {
     return g ? g->OnPointerEvent(e) : false;
   });
   Game* self = this;
+  // Each build reads the record once; a reset keeps the level but takes the record as it is now.
   LocalEvent::On("start_game", "Game::OnStartGame", [self] {
-    const GameRecord& rec = GameRecord::Cur();
-    self->emlvt = rec.emlvt;
-    self->maplv = rec.lv;
+    self->playerRecord = GameRecord::Read();
+    self->emlvt = self->playerRecord.emlvt;
+    self->maplv = self->playerRecord.lv;
     self->ClearGame();
-    LoadPre([self] { self->InitGame(); });
+    LoadPre(self->playerRecord, [self] { self->InitGame(); });
   }, board);
   LocalEvent::On("reset_game", "Game::OnResetGame", [self] {
+    self->playerRecord = GameRecord::Read();
     self->ClearGame();
-    LoadPre([self] { self->InitGame(); });
+    LoadPre(self->playerRecord, [self] { self->InitGame(); });
   }, board);
   LocalEvent::On("result_game", "Game::OnResultGame", [self](bool win) {
     self->bEnd = false;
@@ -127,7 +129,7 @@ void Game::_MakePiece(int record, const TileData& td, EmTType e, float h, bool r
   if (!n) return;
   Tile* t = IsCarType(e) ? n->AddComponent<Car>() : n->AddComponent<Tile>();
   t->bChristmasCar = td.emtt == EmTType::CAR1 && e == EmTType::CAR4;
-  t->Init(e, td.idx, h, td.color, td.rs);
+  t->Init(e, td.idx, h, td.color, td.rs, playerRecord);
   Vec3 p = GetTilePosWithTile(t);
   if (raisedBox) p.y += 1;
   t->SetPosition(p);
@@ -237,7 +239,7 @@ void Game::InitGame() {
     if (IsCarType(td.emtt)) ++carCount;
     if (td.emtt == EmTType::CAR1) car1s.push_back(td.idx);
   }
-  const GameRecord& rec = GameRecord::Cur();
+  const GameRecord& rec = playerRecord;
   bool gift = emlvt == EmLvType::ORDINARY && maplv >= GameModel::christams_changeCar_lv &&
               rec.dailySock < GameModel::christams_dailySock &&
               GameModel::RandomFloat(0, 1) < (carCount < 9 ? 0.5f : 0.8f) && rec.sockSum < GameModel::christams_sockSum &&
@@ -285,7 +287,7 @@ void Game::InitGame() {
   if (rec.noviceLv1Pending || rec.noviceLv2Pending || rec.noviceLv3Pending)
     UIBase::AddTime([] { GameBus::Send("show_bestoutcar"); }, 0.8f, board, "bestout_novice", true, true);
   LocalEvent::On("show_boxnovice", "Game::OnShowBoxNovice", [self] {
-    GameRecord& r = GameRecord::Cur();
+    GameRecord& r = self->playerRecord;
     if (!r.isShowBoxNovice && !self->mBoxs.empty()) {
       r.isShowBoxNovice = true;
       r.Commit();
@@ -297,14 +299,15 @@ void Game::InitGame() {
     std::vector<int> ids;
     if (auto* one = std::get_if<int>(&arg)) ids.push_back(*one);
     else if (auto* many = std::get_if<std::vector<int>>(&arg)) ids = *many;
-    LoadPre(nullptr);
-    const GameRecord& r = GameRecord::Cur();
+    // The pieces whose skin, as this level read the record, is one of the ids are dressed again.
+    const GameRecord& r = self->playerRecord;
+    LoadPre(r, nullptr);
     for (int id : ids) {
       if (id <= 2000 && id == r.skincar)
-        for (Car* c : self->mCars) c->SkinUp();
+        for (Car* c : self->mCars) c->SkinUp(r);
       if (id > 2000 && id <= 3000 && id == r.skinscenery) self->_InitScenery();
       if (id > 4000 && id <= 5000 && id == r.skinrole)
-        for (Tile* p : self->mRoles) p->SkinUp();
+        for (Tile* p : self->mRoles) p->SkinUp(r);
     }
   }, board);
   Log::Info("Game---StartLevel " + std::to_string(int(emlvt)) + " " + std::to_string(rec.lv + 1));

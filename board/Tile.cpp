@@ -5,7 +5,6 @@
 #include "board/Car.h"
 #include "board/Game.h"
 #include "board/GameModel.h"
-#include "board/GameRecord.h"
 #include "board/PieceLayers.h"
 #include "engine/Camera.h"
 #include "engine/Effects.h"
@@ -31,7 +30,8 @@ bool Quarter(float a) { return a == 90 || a == 270; }
 
 void Tile::OnDestroy() { RemoveFace(); }
 
-void Tile::Init(EmTType _emtt, int32_t _idx, float _angle, int32_t _tcolor, const std::vector<int32_t>& _rs) {
+void Tile::Init(EmTType _emtt, int32_t _idx, float _angle, int32_t _tcolor, const std::vector<int32_t>& _rs,
+                const GameRecord& rec) {
   oid = ++s_tileid;
   emtt = _emtt;
   idx = _idx;
@@ -44,12 +44,11 @@ void Tile::Init(EmTType _emtt, int32_t _idx, float _angle, int32_t _tcolor, cons
     rs = std::move(route);
   }
   if (IsRole()) traTop = node()->FindChild("top");
-  SkinUp();
+  SkinUp(rec);
   if (auto* car = dynamic_cast<Car*>(this)) car->InitCar();
 }
 
-void Tile::SkinUp() {
-  const GameRecord& rec = GameRecord::Cur();
+void Tile::SkinUp(const GameRecord& rec) {
   if (IsCar()) {
     Node* model = node()->FindChild("car");
     if (!model) model = Node::Create("car", node());

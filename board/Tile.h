@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameRecord.h"
 #include "board/Types.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -52,8 +53,10 @@ class Tile : public Behaviour {
   std::string TypeName() const override { return "Tile"; }
   void OnDestroy() override;
 
-  virtual void Init(EmTType _emtt, int32_t _idx, float _angle, int32_t _tcolor, const std::vector<int32_t>& _rs);
-  void SkinUp();
+  // `rec` names the skins of cars and pedestrians; other pieces have none to read.
+  virtual void Init(EmTType _emtt, int32_t _idx, float _angle, int32_t _tcolor, const std::vector<int32_t>& _rs,
+                    const GameRecord& rec = GameRecord{});
+  void SkinUp(const GameRecord& rec);
 
   // --- kinds ---
   bool IsNull() const { return emtt == EmTType::NULL_; }

@@ -7,7 +7,6 @@
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
-#include "board/GameRecord.h"
 #include "engine/AssetPath.h"
 #include "engine/Effects.h"
 #include "engine/physics/Rigidbody.h"
@@ -235,7 +234,7 @@ void Game::_SweepCars() {
     mCars.clear();
     for (Car* c : live)
       if (!c->node()->destroyed()) mCars.push_back(c);
-    if (mCars.empty() && GameRecord::Cur().emlvt != EmLvType::DIFFICULTY) ToResult(true, 0, -1);
+    if (mCars.empty() && playerRecord.emlvt != EmLvType::DIFFICULTY) ToResult(true, 0, -1);
   }
   if (anyNull && remainStep == 0 && !bEnd) ToResult(false, 0.3f, 1);
 }

@@ -5,7 +5,6 @@
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
-#include "board/GameRecord.h"
 #include "engine/Log.h"
 #include "engine/model/ModelCache.h"
 #include "framework/UIBase.h"
@@ -319,7 +318,7 @@ void Game::_AddMoveTime(Car* tile) {
 }
 
 void Game::_SetTrailing(Car* car) {
-  const GameRecord& rec = GameRecord::Cur();
+  const GameRecord& rec = playerRecord;
   if (!car->trailings.empty() || rec.skinexhaust == 0) return;
   auto tpl = FindPreWithKey("trailing" + std::to_string(rec.skinexhaust));
   Node* model = car->Model();

@@ -1,6 +1,6 @@
 #include "app/common/AppSetup.h"
 
-#include "app/common/GameSceneSetup.h"
+#include "app/common/Wiring.h"
 
 #include "board/GameModel.h"
 #include "engine/Log.h"
@@ -8,11 +8,8 @@
 #include "engine/Scene.h"
 #include "framework/Dispatcher.h"
 #include "framework/Framework.h"
-#include "features/NoviceManager.h"
-#include "progress/startup/AppWiring.h"
 #include "progress/record/DataManager.h"
 #include "progress/startup/Login.h"
-#include "services/StartupServices.h"
 
 namespace unpark {
 namespace {
@@ -39,16 +36,12 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
 void AppSetup::SetGameSceneBuilder(std::function<void(Scene&)> builder) { GameSceneBuilder() = std::move(builder); }
 
 void AppSetup::StartDirect() {
-  AppWiring::InstallRecordHooks();
+  InstallWiring(WiringFor::DirectLevel);
   Log::Info("scene---direct");
 }
 
 void AppSetup::StartGame() {
-  InstallGameScene();
-  AppWiring::InstallRecordHooks();
-  AppWiring::InstallBoardSync();
-  AppWiring::InstallStartupLoads();
-  StartupServices::Install([] { NoviceManager::Ins()->Init(); });
+  InstallWiring(WiringFor::Game);
   Scenes::Register(Login::kScene, &Login::BuildScene);
   Scenes::Register(Login::kGameScene, [](Scene& scene) {
     if (GameSceneBuilder()) GameSceneBuilder()(scene);

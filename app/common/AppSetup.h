@@ -16,9 +16,10 @@ class AppSetup {
   // Opens one level straight away, without the start-up scene and the saved record (screenshots,
   // benchmarks, --level): the caller then opens the level in the active scene.
   static void StartDirect();
-  // Registers the scenes "login" and "game", hands start-up its services, and opens "login".
+  // Installs the game's wiring, registers the scenes "login" and "game", and opens "login".
   static void StartGame();
-  // What the scene "game" is built with once start-up opens it (empty: an empty scene).
+  // What the scene "game" is built with once start-up opens it (empty: an empty scene); the
+  // game's wiring sets it.
   static void SetGameSceneBuilder(std::function<void(Scene&)> builder);
   // Writes what is pending and stops the workers.
   static void Shutdown();

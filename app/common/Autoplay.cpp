@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "app/common/AppSetup.h"
-#include "app/common/GameSceneSetup.h"
 #include "board/Game.h"
 #include "board/TouchLocks.h"
 #include "engine/Camera.h"
@@ -342,7 +341,6 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   Engine& engine = Engine::Get();
   Backend* previous = engine.backend();
   engine.SetBackend(&backend);
-  InstallGameScene();
   AppSetup::StartGame();
   const double t0 = NowMs();
   int won = 0;

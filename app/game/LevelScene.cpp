@@ -28,6 +28,12 @@ CompRef<Game>& TheGame() {
   return g;
 }
 
+// The record of a run without the saved one: it names the level, the rest is a first start.
+GameRecord& StandIn() {
+  static GameRecord r;
+  return r;
+}
+
 // Without the results screen in the run, the level's end is logged and the board goes on by
 // itself: to the next level of the mode after a win, the same level again after a loss.
 void ShowResultInPlace(bool win, int stars, int loseType) {
@@ -40,7 +46,7 @@ void ShowResultInPlace(bool win, int stars, int loseType) {
       [win] {
         Game* game = LevelScene::Current();
         if (!game) return;
-        GameRecord& rec = GameRecord::Cur();
+        GameRecord& rec = StandIn();
         if (win && MapConfig::Ins().FindMapWithTypeIdx(rec.emlvt, rec.lv + 1)) ++rec.lv;
         GameBus::Send("start_game");
       },
@@ -74,11 +80,10 @@ bool LevelScene::Open(const std::string& key, int cameraType, std::string* error
     if (error) *error = "no level " + key;
     return false;
   }
-  GameRecord& rec = GameRecord::Cur();
-  rec.emlvt = map->emlvt;
-  rec.lv = map->lv;
-  MapConfig::Ins().SetCurLevelSource(
-      [] { return std::make_pair(GameRecord::Cur().emlvt, int32_t(GameRecord::Cur().lv)); });
+  StandIn().emlvt = map->emlvt;
+  StandIn().lv = map->lv;
+  GameRecord::SetSource([] { return StandIn(); });
+  MapConfig::Ins().SetCurLevelSource([] { return std::make_pair(StandIn().emlvt, int32_t(StandIn().lv)); });
 
   if (!Game::s_showResult()) Game::s_showResult() = ShowResultInPlace;
   RegisterFrameworkUI();

@@ -15,7 +15,6 @@
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
-#include "board/GameRecord.h"
 #include "board/TouchLocks.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"

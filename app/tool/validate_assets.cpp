@@ -56,7 +56,7 @@ void CheckModel(const std::string& name, const std::string& why, Problems& out) 
 
 ValidationRegistry::Registrar models("asset-models", [](const ValidationContext& ctx, Problems& out) {
   if (!FullTree(ctx)) return;
-  for (const auto& [key, path] : Game::ModelTable()) CheckModel(path, "model key " + key, out);
+  for (const auto& [key, path] : Game::ModelTable(GameRecord{})) CheckModel(path, "model key " + key, out);
 });
 
 ValidationRegistry::Registrar effects("asset-effects", [](const ValidationContext& ctx, Problems& out) {

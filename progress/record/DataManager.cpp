@@ -5,7 +5,6 @@
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "progress/record/DayClock.h"
-#include "tables/MapConfig.h"
 
 namespace unpark {
 
@@ -44,11 +43,6 @@ void DataManager::Init() {
     Log::Error("DataManager: stored values out of range, defaults used for: " + Join(lastLoad.rejected));
   }
   Log::Info("DataManager---Init--2");
-
-  // The map store answers "the current level" from the record.
-  MapConfig::Ins().SetCurLevelSource([]() {
-    return UserData::user ? std::pair{UserData::user->emlvt, UserData::user->lv} : std::pair{EmLvType::ORDINARY, 0};
-  });
 
   LocalEvent::On("syncdata", "DataManager::OnSyncData", [this]() { OnSyncData(); }, this);
   UIBase::AddTime(

@@ -3,20 +3,16 @@
 #include "progress/screens/GameStage.h"
 
 #include "board/Game.h"
-#include "board/GameRecord.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/UITemplates.h"
-#include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/ui/RegisterFrameworkUI.h"
 #include "progress/screens/BigcarLvUI.h"
 #include "progress/screens/BossLvUI.h"
 #include "progress/screens/GameUI.h"
-#include "progress/screens/GameUIServices.h"
 #include "progress/screens/ResultUI.h"
 #include "progress/screens/RewardUI.h"
-#include "progress/record/UserData.h"
 
 namespace unpark {
 
@@ -27,26 +23,6 @@ void RegisterGameScreens() {
   RewardUI::RegisterBehaviour();
   BossLvUI::RegisterBehaviour();
   BigcarLvUI::RegisterBehaviour();
-}
-
-void SyncGameRecord() {
-  const UserData* u = UserData::user.get();
-  if (!u) return;
-  GameRecord& r = GameRecord::Cur();
-  r.emlvt = u->emlvt;
-  r.lv = u->lv;
-  r.ordinarylv = u->ordinarylv;
-  r.skincar = u->skincar;
-  r.skinscenery = u->skinscenery;
-  r.skinexhaust = u->skinexhaust;
-  r.skinrole = u->skinrole;
-  r.dailySock = u->dailySock;
-  r.sockSum = u->sockSum;
-  r.isShowBoxNovice = u->isShowBoxNovice;
-  r.noviceLv1Pending = GameUIServices::IsNovice(0);
-  r.noviceLv2Pending = GameUIServices::IsNovice(1);
-  r.noviceLv3Pending = GameUIServices::IsNovice(2);
-  r.canSignToday = u->IsCanSignIn();
 }
 
 void BuildGameScene(Scene& /*scene*/) {
@@ -62,11 +38,6 @@ void BuildGameScene(Scene& /*scene*/) {
   };
 
   Node* board = Node::Create("board");
-  // Registered before the board's own handler, so that every level is built from the record as
-  // it stands when "start_game" is sent.
-  LocalEvent::On("start_game", "GameScene::SyncRecord", [] { SyncGameRecord(); }, board);
-  LocalEvent::On("reset_game", "GameScene::SyncRecord", [] { SyncGameRecord(); }, board);
-  SyncGameRecord();
   Game* game = board->AddComponent<Game>();
   GameStage::Build(board);
   if (Node* layer = ui->GetCurUI()) {

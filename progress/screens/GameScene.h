@@ -9,8 +9,5 @@ class Scene;
 void BuildGameScene(Scene& scene);
 // Lets the templates name the level screens' behaviours.
 void RegisterGameScreens();
-// Copies what the board reads of the player record into its view (until the record drives the
-// view by itself).
-void SyncGameRecord();
 
 }  // namespace unpark

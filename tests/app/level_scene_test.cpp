@@ -28,9 +28,9 @@ class LevelSceneTest : public test::WorldTest {
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
     Screen::SetSize(720, 1280);
     TouchLocks::Reset();
-    GameRecord::Cur() = GameRecord{};
   }
   void TearDown() override {
+    GameRecord::SetSource({});
     TouchLocks::Reset();
     WorldTest::TearDown();
   }
@@ -160,6 +160,12 @@ TEST_F(LevelSceneTest, FlicksWinTheFirstLevel) {
   ASSERT_TRUE(g->hasResult);
   EXPECT_TRUE(g->result.win);
   EXPECT_EQ(g->result.loseType, -1);
+
+  // The win moves the run's record on, and the next level is built from it.
+  for (int i = 0; i < 600 && g->maplv == 0; ++i) Frames(1);
+  EXPECT_EQ(g->maplv, 1);
+  EXPECT_EQ(g->playerRecord.lv, 1);
+  EXPECT_EQ(MapConfig::Ins().GetCurMapTile(), MapConfig::Ins().FindMapWithKey("0_1"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Positions, occupancy, rounding, clipping and the set-up's piece lists on small lots.
 #include "tests/level/game_fixture.h"
+#include "tests/level/record_source.h"
 
 namespace unpark::test {
 namespace {
@@ -97,12 +98,16 @@ TEST_F(GameTest, CarsAppearThenTouchIsReleased) {
 TEST_F(GameTest, ResetRebuildsTheSameLevel) {
   Build(6, 8, {Rec(1, 0)});
   int firstOid = Piece(0)->oid;
-  GameRecord::Cur().lv = 5;  // a reset does not re-read the record
+  // A reset takes the record as it is now but not its level.
+  GameRecord moved;
+  moved.lv = 5;
+  ScopedRecordSource source([moved] { return moved; });
   LocalEvent::Send("reset_game");
   Frames(1);
   ASSERT_TRUE(Piece(0));
   EXPECT_GT(Piece(0)->oid, firstOid);
   EXPECT_EQ(game->maplv, 0);
+  EXPECT_EQ(game->playerRecord.lv, 5);
   EXPECT_EQ(game->mCars.size(), 1u);
   EXPECT_EQ(game->mNulltiles.size(), 48u);
 }

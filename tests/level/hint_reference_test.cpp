@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tests/level/game_fixture.h"
+#include "tests/level/record_source.h"
 #include "tests/testkit/HintRandomBoard.h"
 
 namespace unpark::test {
@@ -72,8 +73,10 @@ TEST_F(HintReferenceTest, EveryShippedLevelAlongItsPlan) {
   ASSERT_FALSE(keys.empty());
   for (const std::string& key : keys) {
     const MapTile* map = MapConfig::Ins().FindMapWithKey(key);
-    GameRecord::Cur().emlvt = map->emlvt;
-    GameRecord::Cur().lv = map->lv;
+    GameRecord level;
+    level.emlvt = map->emlvt;
+    level.lv = map->lv;
+    ScopedRecordSource source([level] { return level; });
     game = Node::Create("board")->AddComponent<Game>();
     Frames(1);
     Settle();

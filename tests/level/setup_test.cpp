@@ -8,7 +8,7 @@ namespace {
 TEST_F(GameTest, LoadPreWithEverythingCachedAnswersAtOnceAndOnce) {
   Build(6, 8, {Rec(1, 0)});
   int calls = 0;
-  Game::LoadPre([&] { ++calls; });
+  Game::LoadPre(game->playerRecord, [&] { ++calls; });
   EXPECT_EQ(calls, 1);
   ASSERT_TRUE(Game::FindPreWithKey("car2_2_01014"));
   EXPECT_TRUE(Game::FindPreWithKey("car2_3_21014"));
@@ -49,7 +49,6 @@ TEST_F(GameTest, TheLotLocksOnceClearedAndTheWinEffectPlaysNearTheGate) {
 }
 
 TEST_F(GameTest, TheSeasonalGiftCarReplacesExactlyOneCar1) {
-  GameRecord::Cur() = GameRecord{};
   // Inside the event window, level 8 of the ordinary mode.
   clock->Set(GameModel::DaysFromCivil(2023, 12, 20) * 86400000LL + 12 * 3600000LL);
   int gifts = 0, tries = 0;

@@ -1,7 +1,9 @@
-#include "progress/startup/AppWiring.h"
+#include "app/common/Wiring.h"
 
+#include "app/common/AppSetup.h"
 #include "board/Game.h"
 #include "board/GameRecord.h"
+#include "features/NoviceManager.h"
 #include "framework/AudioSettings.h"
 #include "framework/BypassAudioManager.h"
 #include "framework/LocalEvent.h"
@@ -9,9 +11,14 @@
 #include "framework/Wallet.h"
 #include "framework/ui/AtlasSprites.h"
 #include "framework/ui/UISound.h"
-#include "progress/screens/GameScene.h"
-#include "progress/startup/StartupLoads.h"
 #include "progress/record/UserData.h"
+#include "progress/screens/GameScene.h"
+#include "progress/screens/GameUIServices.h"
+#include "progress/startup/StartupLoads.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/StartupServices.h"
+#include "tables/MapConfig.h"
 
 namespace unpark {
 namespace {
@@ -30,11 +37,7 @@ int32_t* Amount(Currency c) {
   return nullptr;
 }
 
-}  // namespace
-
-void AppWiring::SyncBoardRecord() { SyncGameRecord(); }
-
-void AppWiring::InstallRecordHooks() {
+void InstallRecordHooks() {
   Wallet::Hooks w;
   w.get = [](Currency c) { return *Amount(c); };
   w.set = [](Currency c, int v) { *Amount(c) = v; };
@@ -72,28 +75,75 @@ void AppWiring::InstallRecordHooks() {
   AtlasSprites::Install();
 }
 
-void AppWiring::InstallBoardSync() {
-  // The board's view follows every change of the record, and hands back what the board changes.
-  GameRecord::Cur().onChanged = [] {
-    U().isShowBoxNovice = GameRecord::Cur().isShowBoxNovice;
-    LocalEvent::Send("syncdata");
-  };
-  SyncBoardRecord();
-  // Registered before the level controller exists, so these run before it builds a level.
-  for (const char* ev : {"syncdata", "start_game", "reset_game"})
-    LocalEvent::On(ev, "AppWiring::SyncBoardRecord", [] { SyncBoardRecord(); }, UIBase::Ins());
+// What the board reads of the record, as it stands when asked. Before the record is read (no
+// record yet) a level plays a first start.
+GameRecord BoardRecord() {
+  const UserData* u = UserData::user.get();
+  if (!u) return GameRecord{};
+  GameRecord r;
+  r.emlvt = u->emlvt;
+  r.lv = u->lv;
+  r.ordinarylv = u->ordinarylv;
+  r.skincar = u->skincar;
+  r.skinscenery = u->skinscenery;
+  r.skinexhaust = u->skinexhaust;
+  r.skinrole = u->skinrole;
+  r.dailySock = u->dailySock;
+  r.sockSum = u->sockSum;
+  r.isShowBoxNovice = u->isShowBoxNovice;
+  r.noviceLv1Pending = GameUIServices::IsNovice(0);
+  r.noviceLv2Pending = GameUIServices::IsNovice(1);
+  r.noviceLv3Pending = GameUIServices::IsNovice(2);
+  r.canSignToday = u->IsCanSignIn();
+  return r;
 }
 
-void AppWiring::InstallStartupLoads() {
+void InstallBoardRecord() {
+  GameRecord::SetSource(&BoardRecord);
+  GameRecord::SetWriteBack([](const GameRecord& changed) {
+    U().isShowBoxNovice = changed.isShowBoxNovice;
+    LocalEvent::Send("syncdata");
+  });
+  // The same record's level, without asking the tutorial.
+  MapConfig::Ins().SetCurLevelSource([] {
+    const UserData* u = UserData::user.get();
+    return u ? std::pair{u->emlvt, u->lv} : std::pair{EmLvType::ORDINARY, 0};
+  });
+}
+
+void InstallStartupLoads() {
   // The default parses every template (so a damaged one stops start-up naming its file); the
   // window manager then caches its base set.
   StartupLoads::Set("templates", [](StartupDone done, StartupFail fail) {
     StartupLoads::Default("templates")([done] { UIBase::Ins()->LoadBase(done); }, fail);
   });
+  // The first start's skins: each level loads what its own skins need on top when it is built.
   StartupLoads::Set("models", [](StartupDone done, StartupFail fail) {
-    StartupLoads::Default("models")([done] { Game::LoadPre(done); }, fail);
+    StartupLoads::Default("models")([done] { Game::LoadPre(GameRecord{}, done); }, fail);
   });
   StartupLoads::Set("sounds", [](StartupDone done, StartupFail) { BypassAudioManager::Ins()->Load(done); });
+  StartupServices::Install([] { NoviceManager::Ins()->Init(); });
+}
+
+void InstallLevelScreens() {
+  GameUIServices s;
+  s.runAd = [](EmAdType type, std::function<void()> funCl) { AdManager::Ins()->RunAd(type, std::move(funCl)); };
+  s.initAd = [] { AdManager::Ins()->InitAd(); };
+  s.sendEvent = [](const std::string& name) { AnalyticsManager::Ins()->SendEvent(name); };
+  s.isNovice = [](int32_t step) { return NoviceManager::Ins()->IsNovice(step); };
+  GameUIServices::Set(std::move(s));
+  AppSetup::SetGameSceneBuilder(&BuildGameScene);
+}
+
+}  // namespace
+
+void InstallWiring(WiringFor what) {
+  InstallRecordHooks();
+  // A level opened straight away names itself (LevelScene) and plays without the screens.
+  if (what == WiringFor::DirectLevel) return;
+  InstallBoardRecord();
+  InstallStartupLoads();
+  InstallLevelScreens();
 }
 
 }  // namespace unpark

@@ -1,0 +1,87 @@
+// The level reads the player's record once per build, keeps its copy, and hands back the one field
+// it changes.
+#include "tests/level/game_fixture.h"
+#include "tests/level/record_source.h"
+
+namespace unpark::test {
+namespace {
+
+class RecordTest : public GameTest {
+ protected:
+  // Puts the level in the map store next to those already there (Build replaces the store, and
+  // its board is not the one under test).
+  void AddMap(int W, int H, const std::vector<std::string>& records, const std::string& key) {
+    std::vector<MapTile> kept;
+    for (const auto& [k, map] : MapConfig::Ins().mapTiles) kept.push_back(map);
+    Build(W, H, records, 0, 0, key);
+    game->node()->Destroy();
+    Frames(1);
+    for (const MapTile& map : kept)
+      if (map.key != key) MapConfig::Ins().mapTiles.Put(map.key, map);
+  }
+  // A board that learns its level from the installed source only.
+  void StartBoard() {
+    game = Node::Create("board")->AddComponent<Game>();
+    Frames(1);
+  }
+};
+
+TEST_F(RecordTest, EachBuildReadsTheRecordOnceAndTheNextLevelSeesItsChange) {
+  AddMap(6, 8, {Rec(1, 0)}, "0_0");
+  AddMap(6, 8, {Rec(1, 0), Rec(1, 2)}, "0_1");
+  GameRecord live;
+  int reads = 0;
+  ScopedRecordSource source([&] {
+    ++reads;
+    return live;
+  });
+  StartBoard();
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(game->maplv, 0);
+  EXPECT_EQ(game->mCars.size(), 1u);
+
+  live.lv = 1;
+  live.skincar = 1002;
+  Frames(30);
+  LocalEvent::Send("skin_up", 1002);
+  EXPECT_EQ(reads, 1);  // playing and re-skinning read the level's copy
+  EXPECT_EQ(game->playerRecord.skincar, 1014);
+
+  LocalEvent::Send("start_game");
+  Frames(1);
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(game->maplv, 1);
+  EXPECT_EQ(game->mCars.size(), 2u);
+  EXPECT_EQ(game->playerRecord.skincar, 1002);
+}
+
+TEST_F(RecordTest, TheBoxTutorialGoesBackToTheRecordOnce) {
+  AddMap(6, 8, {Rec(2, 13), Rec(13, 30)}, "0_0");
+  AddMap(6, 8, {Rec(2, 13)}, "0_1");
+  GameRecord live;  // an early level: the box tutorial is due
+  std::vector<GameRecord> handedBack;
+  ScopedRecordSource source([&] { return live; },
+                            [&](const GameRecord& r) {
+                              handedBack.push_back(r);
+                              live.isShowBoxNovice = r.isShowBoxNovice;
+                            });
+  StartBoard();
+  ASSERT_EQ(handedBack.size(), 1u);
+  EXPECT_TRUE(handedBack[0].isShowBoxNovice);
+  EXPECT_TRUE(game->playerRecord.isShowBoxNovice);
+
+  LocalEvent::Send("reset_game");
+  Frames(1);
+  EXPECT_EQ(handedBack.size(), 1u);  // the record has it now
+
+  // Without a box there is nothing to show.
+  live.isShowBoxNovice = false;
+  live.lv = 1;
+  LocalEvent::Send("start_game");
+  Frames(1);
+  EXPECT_EQ(game->maplv, 1);
+  EXPECT_EQ(handedBack.size(), 1u);
+}
+
+}  // namespace
+}  // namespace unpark::test
