@@ -20,6 +20,7 @@ void LevelHarness::EnterWorld() {
   Framework::ResetForTests();
   Engine::Get().SetBackend(&backend_);
   TouchLocks::Reset();
+  Tile::s_tileid = 0;  // pieces are numbered as in a fresh process, whatever ran before
   GameRecord::Cur() = GameRecord{};
   GameBus::ClearSent();
   GameBus::SetRecording(options_.recordEvents);

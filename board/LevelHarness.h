@@ -5,7 +5,7 @@
 // process's map store is never touched.
 //
 // The harness owns the process-wide world (framework hooks, back end, wall clock, touch locks,
-// the record view, the game's random draws) while it lives, so only one can live at a time and
+// piece numbers, the record view, the game's random draws) while it lives, so only one can live at a time and
 // only on one thread; see kLevelSimIsThreadSafe.
 #include <cstdint>
 #include <deque>
