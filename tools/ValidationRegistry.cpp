@@ -17,6 +17,13 @@ std::vector<ValidationCheck>& Checks() {
 void ValidationRegistry::Add(ValidationCheck check) { Checks().push_back(std::move(check)); }
 const std::vector<ValidationCheck>& ValidationRegistry::All() { return Checks(); }
 
+std::vector<std::pair<std::string, const MapTile*>> ValidationContext::Levels() const {
+  std::vector<std::pair<std::string, const MapTile*>> out;
+  if (maps)
+    for (const auto& [name, map] : *maps) out.emplace_back(name, &map);
+  return out;
+}
+
 std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& root) {
   Paths::SetAssetsRoot(root);
   auto ctx = std::make_unique<ValidationContext>();
