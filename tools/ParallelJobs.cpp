@@ -17,9 +17,16 @@ int DefaultJobs() {
 
 JobsScope::~JobsScope() { Dispatcher::Shutdown(); }
 
+std::vector<size_t> LargestFirst(const std::vector<size_t>& sizes) {
+  std::vector<size_t> order(sizes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
+
 namespace detail {
 
-void RunIndexed(size_t n, int jobs, const std::function<void(size_t)>& job) {
+void RunIndexed(size_t n, int jobs, const std::function<void(size_t)>& job, const std::vector<size_t>& order) {
   const size_t workers = std::min({size_t(std::max(jobs, 1)), size_t(Dispatcher::kMaxWorkers), n});
   if (workers <= 1) {
     for (size_t i = 0; i < n; ++i) job(i);
@@ -35,8 +42,8 @@ void RunIndexed(size_t n, int jobs, const std::function<void(size_t)>& job) {
   auto shared = std::make_shared<Shared>();
   const int before = Dispatcher::RunningWorkers();
   for (size_t w = 0; w < workers; ++w)
-    Dispatcher::RunOnWorker([shared, &job, n] {
-      for (size_t i = shared->next++; i < n; i = shared->next++) job(i);
+    Dispatcher::RunOnWorker([shared, &job, &order, n] {
+      for (size_t k = shared->next++; k < n; k = shared->next++) job(order.empty() ? k : order[k]);
       std::lock_guard lock(shared->mu);
       ++shared->finished;
       shared->cv.notify_one();

@@ -24,19 +24,24 @@ struct JobsScope {
   ~JobsScope();
 };
 
+// The indices of `sizes` from the largest size down (equal sizes in index order).
+std::vector<size_t> LargestFirst(const std::vector<size_t>& sizes);
+
 // How many of `jobs` may run the level simulation at once.
 inline int LevelSimJobs(int jobs) { return kLevelSimIsThreadSafe ? jobs : 1; }
 
 namespace detail {
-// Calls job(i) once for every i in [0, n): on min(jobs, 8, n) worker threads, or in turn on this
-// thread when that is 1. Returns when every call has returned and its worker is gone.
-void RunIndexed(size_t n, int jobs, const std::function<void(size_t)>& job);
+// Calls job(i) once for every i in [0, n): on min(jobs, 8, n) worker threads, taken in `order`
+// (all of [0, n) once; empty for index order), or in index order on this thread when that is 1.
+// Returns when every call has returned and its worker is gone.
+void RunIndexed(size_t n, int jobs, const std::function<void(size_t)>& job, const std::vector<size_t>& order);
 }  // namespace detail
 
 // job(i) for every i in [0, n), results in index order. The first exception a job throws (by index)
-// is rethrown here once all jobs are done.
+// is rethrown here once all jobs are done. Starting the longest jobs first (`order`) keeps one
+// long job from running alone at the end.
 template <typename R, typename F>
-std::vector<R> RunJobs(size_t n, int jobs, F&& job) {
+std::vector<R> RunJobs(size_t n, int jobs, F&& job, const std::vector<size_t>& order = {}) {
   // Each job writes only its own slot; the slots are read after every worker is done.
   std::vector<std::optional<R>> slots(n);
   std::vector<std::exception_ptr> errors(n);
@@ -46,7 +51,7 @@ std::vector<R> RunJobs(size_t n, int jobs, F&& job) {
     } catch (...) {
       errors[i] = std::current_exception();
     }
-  });
+  }, order);
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
   std::vector<R> out;

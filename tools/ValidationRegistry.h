@@ -32,6 +32,8 @@ struct ValidationContext {
 
   // The levels of `maps` in file order, for checks that go through them by index.
   std::vector<std::pair<std::string, const MapTile*>> Levels() const;
+  // Their indices, the levels with the most pieces (the slowest to check) first.
+  std::vector<size_t> LargestLevelsFirst() const;
 
   // Reads the tables and the map file under `root` (which becomes the assets root).
   static std::unique_ptr<ValidationContext> Load(const std::string& root);

@@ -30,7 +30,12 @@ int RunGrade(const std::vector<std::string>& argv) {
   if (Paths::AssetsRoot().empty()) Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
   JobsScope workers;
   std::vector<std::pair<std::string, const MapTile*>> levels;
-  for (const auto& [name, map] : *store) levels.emplace_back(name, &map);
+  std::vector<size_t> pieces;
+  for (const auto& [name, map] : *store) {
+    levels.emplace_back(name, &map);
+    pieces.push_back(map.tiles.size());
+  }
+  const std::vector<size_t> largestFirst = LargestFirst(pieces);
 
   // The static grades first, all levels at once; then the replays of the solvable ones.
   struct Graded {
@@ -41,12 +46,12 @@ int RunGrade(const std::vector<std::string>& argv) {
     Graded g;
     g.grade = generator::GradeMap(*levels[i].second, options, &g.why);
     return g;
-  });
+  }, largestFirst);
   for (size_t i = 0; i < levels.size(); ++i)
     if (!grades[i].why.empty()) return tooljson::Fail(plain[0] + ": level " + levels[i].first + ": " + grades[i].why);
   auto proved = RunJobs<bool>(levels.size(), LevelSimJobs(jobs), [&](size_t i) {
     return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
-  });
+  }, largestFirst);
 
   tooljson::Json out = tooljson::Json::array();
   for (size_t i = 0; i < levels.size(); ++i) {

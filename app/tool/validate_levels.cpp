@@ -15,7 +15,7 @@ ValidationRegistry::Registrar proved("levels-proved", [](const ValidationContext
     if (r.proved) return "";
     if (!r.solvable) return "";  // levels-solvable reports it
     return ctx.mapFile + ": member " + levels[i].first + ": not proved by replay: " + r.why;
-  });
+  }, ctx.LargestLevelsFirst());
   for (std::string& p : problems)
     if (!p.empty()) out.push_back(std::move(p));
 });

@@ -30,7 +30,7 @@ ValidationRegistry::Registrar solvable("levels-solvable", [](const ValidationCon
   auto levels = ctx.Levels();
   auto problems = RunJobs<std::string>(levels.size(), ctx.jobs, [&](size_t i) {
     return SolvableProblem(ctx.mapFile + ": member " + levels[i].first + ": ", *levels[i].second, options);
-  });
+  }, ctx.LargestLevelsFirst());
   for (std::string& p : problems)
     if (!p.empty()) out.push_back(std::move(p));
 });
