@@ -19,6 +19,13 @@ using namespace unpark;
 
 namespace {
 
+// validate's order: the levels with the most pieces first.
+std::vector<size_t> Order(const std::vector<MapTile>& levels) {
+  std::vector<size_t> pieces;
+  for (const MapTile& m : levels) pieces.push_back(m.tiles.size());
+  return LargestFirst(pieces);
+}
+
 std::vector<MapTile> ShippedLevels() {
   std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
   std::stringstream ss;
@@ -40,7 +47,7 @@ static void BM_SolveShippedLevels(benchmark::State& state) {
     auto moves = RunJobs<int>(levels.size(), int(state.range(0)), [&](size_t i) {
       auto puzzle = solver::Puzzle::Build(levels[i], nullptr);
       return puzzle ? solver::Solve(*puzzle, options).moves : -1;
-    });
+    }, Order(levels));
     benchmark::DoNotOptimize(moves);
   }
   state.counters["levels"] = double(levels.size());
@@ -55,7 +62,7 @@ static void BM_ProveShippedLevels(benchmark::State& state) {
   int proved = 0;
   for (auto _ : state) {
     auto won = RunJobs<bool>(levels.size(), LevelSimJobs(int(state.range(0))),
-                             [&](size_t i) { return prover::Prove(levels[i]).proved; });
+                             [&](size_t i) { return prover::Prove(levels[i]).proved; }, Order(levels));
     proved = int(std::count(won.begin(), won.end(), true));
   }
   state.counters["levels"] = double(levels.size());
