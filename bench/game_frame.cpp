@@ -3,14 +3,9 @@
 
 #include "BuildInfo.h"
 #include "board/Game.h"
-#include "board/GameModel.h"
-#include "board/GameRecord.h"
-#include "board/TouchLocks.h"
-#include "engine/Engine.h"
+#include "board/LevelHarness.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "framework/Framework.h"
 #include "framework/LocalEvent.h"
 #include "tables/MapConfig.h"
 
@@ -51,17 +46,13 @@ int Moving(const Game* g) {
 }  // namespace
 
 static void BM_GameFrame(benchmark::State& state) {
-  Framework::ResetForTests();
   Log::SetInfoToStderr(false);
   Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
-  TouchLocks::Reset();
-  HeadlessBackend backend(1.0f / 60.0f);
-  Engine::Get().SetBackend(&backend);
-  GameModel::Seed(3);
-  MapConfig::Parse(PackedLot(), "bench", MapConfig::Ins().mapTiles);
-  GameRecord::Cur() = GameRecord{};
-  Game* game = Node::Create("board")->AddComponent<Game>();
-  for (int i = 0; i < 60; ++i) Engine::Get().RunFrame(1.0f / 60.0f);
+  MapStore maps;
+  MapConfig::Parse(PackedLot(), "bench", maps);
+  LevelHarness level(*maps.Find("0_0"), {.seed = 3});
+  level.Frames(60);
+  Game* game = level.game();
   LaunchAll(game);
   const float dt = 1.0f / 60.0f;
   for (auto _ : state) {
@@ -69,13 +60,11 @@ static void BM_GameFrame(benchmark::State& state) {
     if (Moving(game) < 50 || game->bEnd) {
       state.PauseTiming();
       LocalEvent::Send("reset_game");
-      Engine::Get().RunFrame(dt);
+      level.Frame();
       LaunchAll(game);
       state.ResumeTiming();
     }
   }
   state.counters["cars"] = double(game->mCars.size());
-  Engine::Get().SetBackend(nullptr);
-  Framework::ResetForTests();
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);

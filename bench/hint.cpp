@@ -9,14 +9,9 @@
 
 #include "BuildInfo.h"
 #include "board/Game.h"
-#include "board/GameModel.h"
-#include "board/GameRecord.h"
-#include "board/TouchLocks.h"
-#include "engine/Engine.h"
+#include "board/LevelHarness.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "framework/Framework.h"
 #include "tables/MapConfig.h"
 #include "tests/testkit/HintRandomBoard.h"
 
@@ -24,35 +19,30 @@ using namespace unpark;
 
 namespace {
 
+// One headless world the levels are built in one after another; the map store is left alone.
 struct World {
-  HeadlessBackend backend{1.0f / 60.0f};
+  LevelHarness level{{.seed = 3}};
   World() {
-    Framework::ResetForTests();
     Log::SetInfoToStderr(false);
     Log::SetErrorToStderr(false);
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
-    TouchLocks::Reset();
-    Engine::Get().SetBackend(&backend);
-    GameModel::Seed(3);
   }
-  ~World() {
-    Engine::Get().SetBackend(nullptr);
-    Framework::ResetForTests();
-  }
-  Game* Build(const std::string& key) {
-    const MapTile* map = MapConfig::Ins().FindMapWithKey(key);
-    GameRecord::Cur() = GameRecord{};
-    GameRecord::Cur().emlvt = map->emlvt;
-    GameRecord::Cur().lv = map->lv;
-    Game* g = Node::Create("board")->AddComponent<Game>();
-    for (int i = 0; i < 200 && (i < 2 || TouchLocks::IsLocked("_ToShowAnim")); ++i) Engine::Get().RunFrame(1.0f / 60.0f);
+  Game* Build(const MapTile& map) {
+    Game* g = level.Build(map);
+    level.Settle(200);
     return g;
   }
   void Drop(Game* g) {
     g->node()->Destroy();
-    Engine::Get().RunFrame(1.0f / 60.0f);
+    level.Frame();
   }
 };
+
+MapStore ReadMaps(const std::string& text, const std::string& file) {
+  MapStore maps;
+  MapConfig::Parse(text, file, maps);
+  return maps;
+}
 
 void ApplyMove(Game& g, const Game::_SSSOP& m) {
   Tile* t = m.car.get();
@@ -113,16 +103,14 @@ static void BM_HintShippedLevels(benchmark::State& state) {
   std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
   std::stringstream ss;
   ss << in.rdbuf();
-  MapConfig::Parse(ss.str(), "mapJson", MapConfig::Ins().mapTiles);
-  // One level at a time keeps its pieces alive; the boards of all levels are timed in turn.
-  std::vector<std::string> keys;
-  for (const auto& [key, map] : MapConfig::Ins().mapTiles) keys.push_back(key);
+  MapStore maps = ReadMaps(ss.str(), "mapJson");
   double worst = 0;
   size_t calls = 0;
   for (auto _ : state) {
-    for (const std::string& key : keys) {
+    // One level at a time keeps its pieces alive; the boards of all levels are timed in turn.
+    for (const auto& [key, map] : maps) {
       state.PauseTiming();
-      Game* g = w.Build(key);
+      Game* g = w.Build(map);
       std::vector<Board> boards = AlongPlan(g, true);
       state.ResumeTiming();
       for (const Board& b : boards) {
@@ -151,8 +139,8 @@ static void BM_HintRandom20x20(benchmark::State& state) {
   const bool freePass = state.range(1) != 0;
   auto b = hintboard::RandomBoard(seed, 20, 20, 100, seed % 2 == 0, seed % 3 == 0 ? 30 : 0);
   if (seed % 4 == 0) hintboard::DropFreeCars(b);
-  MapConfig::Parse(hintboard::BoardMapJson(b), "random", MapConfig::Ins().mapTiles);
-  Game* g = w.Build("0_0");
+  MapStore maps = ReadMaps(hintboard::BoardMapJson(b), "random");
+  Game* g = w.Build(*maps.Find("0_0"));
   std::vector<Board> boards = AlongPlan(g, freePass);
   Run(state, g, boards, freePass);
   state.counters["cars"] = double(boards.front().cars.size());

@@ -95,7 +95,9 @@ class Game : public Behaviour {
   // A type's footprint at heading 0.
   static Vec2 GetGridSize(EmTType e);
   Node* Board() const { return node(); }
+  // The map handed over by whoever built the board (tools, tests), else the map store's current one.
   const MapTile* CurMap() const;
+  const MapTile* givenMap = nullptr;
 
   // --- swipe (board/GameSwipe.cpp) ---
   bool OnPointerEvent(const PointerEvent& e);

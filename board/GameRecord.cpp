@@ -17,12 +17,7 @@ GameRecord::WriteBack& TheWriteBack() {
 
 }  // namespace
 
-GameRecord& GameRecord::Cur() {
-  static GameRecord r;
-  return r;
-}
-
-GameRecord GameRecord::Read() { return TheSource() ? TheSource()() : Cur(); }
+GameRecord GameRecord::Read() { return TheSource() ? TheSource()() : GameRecord{}; }
 
 void GameRecord::SetSource(Source source) { TheSource() = std::move(source); }
 

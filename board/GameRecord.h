@@ -28,16 +28,12 @@ struct GameRecord {
   using Source = std::function<GameRecord()>;
   using WriteBack = std::function<void(const GameRecord&)>;
 
-  // The record as it stands now. Empty source: the stand-in below (a first start unless set).
+  // The record as it stands now; a first start when no source is installed.
   static GameRecord Read();
   static void SetSource(Source source);
   // Hands a copy the board changed (isShowBoxNovice) back to the record; empty: kept nowhere.
   static void SetWriteBack(WriteBack writeBack);
   void Commit() const;
-
-  // The stand-in an empty source reads, for runs that still name their level through it instead
-  // of installing a source. Installing a source makes it unused.
-  static GameRecord& Cur();
 };
 
 }  // namespace unpark

@@ -43,7 +43,9 @@ float OutBack(float t, float s = 1.0f) {
 
 Node* Game::Tiles() const { return node()->FindChild("tiles"); }
 
-const MapTile* Game::CurMap() const { return MapConfig::Ins().FindMapWithTypeIdx(emlvt, maplv); }
+const MapTile* Game::CurMap() const {
+  return givenMap ? givenMap : MapConfig::Ins().FindMapWithTypeIdx(emlvt, maplv);
+}
 
 void Game::OnDestroy() {
   if (listenerId_) Input::RemoveListener(listenerId_);

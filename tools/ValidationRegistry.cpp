@@ -5,6 +5,7 @@
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "tools/ParallelJobs.h"
 
 namespace unpark {
 namespace {
@@ -16,6 +17,19 @@ std::vector<ValidationCheck>& Checks() {
 
 void ValidationRegistry::Add(ValidationCheck check) { Checks().push_back(std::move(check)); }
 const std::vector<ValidationCheck>& ValidationRegistry::All() { return Checks(); }
+
+std::vector<std::pair<std::string, const MapTile*>> ValidationContext::Levels() const {
+  std::vector<std::pair<std::string, const MapTile*>> out;
+  if (maps)
+    for (const auto& [name, map] : *maps) out.emplace_back(name, &map);
+  return out;
+}
+
+std::vector<size_t> ValidationContext::LargestLevelsFirst() const {
+  std::vector<size_t> pieces;
+  for (const auto& [name, map] : Levels()) pieces.push_back(map->tiles.size());
+  return LargestFirst(pieces);
+}
 
 std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& root) {
   Paths::SetAssetsRoot(root);

@@ -28,6 +28,12 @@ struct ValidationContext {
   std::string mapFile;
   std::optional<MapStore> maps;             // nullopt when the map file did not read
   std::optional<LoadError> mapError;
+  int jobs = 1;                             // worker threads a check may spread its levels over
+
+  // The levels of `maps` in file order, for checks that go through them by index.
+  std::vector<std::pair<std::string, const MapTile*>> Levels() const;
+  // Their indices, the levels with the most pieces (the slowest to check) first.
+  std::vector<size_t> LargestLevelsFirst() const;
 
   // Reads the tables and the map file under `root` (which becomes the assets root).
   static std::unique_ptr<ValidationContext> Load(const std::string& root);

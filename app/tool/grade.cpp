@@ -1,6 +1,8 @@
-// unpark-tool grade MAPFILE [--max-states N]: every level's optimum, limits, stars, greedy
-// plan length, and whether the proving player wins it through the simulation.
+// unpark-tool grade MAPFILE [--max-states N] [--jobs N]: every level's optimum, limits, stars,
+// greedy plan length, and whether the proving player wins it through the simulation. The levels
+// spread over N worker threads; the output does not depend on N.
 #include "app/tool/ToolCommand.h"
+#include "app/tool/jobs_arg.h"
 #include "app/tool/solver_args.h"
 #include "app/tool/tables_json.h"
 #include "tables/CsvCell.h"
@@ -12,39 +14,66 @@
 namespace unpark {
 namespace {
 
-int RunGrade(const std::vector<std::string>& args) {
-  const char* usage = "usage: unpark-tool grade MAPFILE [--max-states N]";
+int RunGrade(const std::vector<std::string>& argv) {
+  const char* usage = "usage: unpark-tool grade MAPFILE [--max-states N] [--jobs N]";
+  std::vector<std::string> args = argv;
+  int jobs = 1;
   solver::SolveOptions options;
   std::vector<std::string> plain;
   std::string argError;
+  if (!TakeJobsArg(&args, &jobs, &argError)) return tooljson::Fail(argError);
   if (!ReadSolverArgs(args, &options, &plain, &argError)) return tooljson::Fail(argError);
   if (plain.size() != 1) return tooljson::Fail(usage);
   std::string error;
   auto store = generator::ReadMapFile(plain[0], &error);
   if (!store) return tooljson::Fail(error);
   if (Paths::AssetsRoot().empty()) Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
-  tooljson::Json levels = tooljson::Json::array();
+  JobsScope workers;
+  std::vector<std::pair<std::string, const MapTile*>> levels;
+  std::vector<size_t> pieces;
   for (const auto& [name, map] : *store) {
+    levels.emplace_back(name, &map);
+    pieces.push_back(map.tiles.size());
+  }
+  const std::vector<size_t> largestFirst = LargestFirst(pieces);
+
+  // The static grades first, all levels at once; then the replays of the solvable ones.
+  struct Graded {
+    generator::Grade grade;
     std::string why;
-    generator::Grade g = generator::GradeMap(map, options, &why);
-    if (!why.empty()) return tooljson::Fail(plain[0] + ": level " + name + ": " + why);
-    tooljson::Json j{{"name", name},
+  };
+  auto grades = RunJobs<Graded>(levels.size(), jobs, [&](size_t i) {
+    Graded g;
+    g.grade = generator::GradeMap(*levels[i].second, options, &g.why);
+    return g;
+  }, largestFirst);
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (!grades[i].why.empty()) return tooljson::Fail(plain[0] + ": level " + levels[i].first + ": " + grades[i].why);
+  auto proved = RunJobs<bool>(levels.size(), LevelSimJobs(jobs), [&](size_t i) {
+    return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
+  }, largestFirst);
+
+  tooljson::Json out = tooljson::Json::array();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const MapTile& map = *levels[i].second;
+    const generator::Grade& g = grades[i].grade;
+    tooljson::Json j{{"name", levels[i].first},
                      {"cars", g.cars},
                      {"optimal", g.optimal},
                      {"limitStep", map.limitStep},
                      {"starStep3", map.starStep3},
                      {"starStep2", map.starStep2},
                      {"hintMoves", g.hintMoves},
-                     {"proved", g.solvable && prover::Prove(map, {.maxStates = options.maxStates}).proved},
+                     {"proved", proved[i]},
                      {"solvable", g.solvable},
                      {"kinds", g.kinds}};
     if (g.capped) j["capped"] = true;
-    levels.push_back(std::move(j));
+    out.push_back(std::move(j));
   }
-  return tooljson::Print(tooljson::Json{{"levels", std::move(levels)}});
+  return tooljson::Print(tooljson::Json{{"levels", std::move(out)}});
 }
 
-ToolCommand gradeCommand("grade", "grade MAPFILE [--max-states N]  optimum, limits, stars and greedy plan of each level",
+ToolCommand gradeCommand("grade", "grade MAPFILE [--max-states N] [--jobs N]  optimum, limits, stars and greedy plan of each level",
                          RunGrade);
 
 }  // namespace

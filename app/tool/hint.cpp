@@ -6,7 +6,6 @@
 #include "app/common/CommandLine.h"
 #include "app/tool/ToolCommand.h"
 #include "app/tool/sim_common.h"
-#include "tables/MapConfig.h"
 
 namespace unpark {
 namespace {
@@ -18,20 +17,20 @@ int RunHint(const std::vector<std::string>& args) {
   auto pos = cl.Positional();
   if (pos.size() != 2) throw SimFail{"usage: hint MAPFILE KEY [--script FILE]"};
   std::vector<SimStep> steps = scriptPath ? SimParseScript(*scriptPath) : std::vector<SimStep>{};
-  SimLoadMaps(pos[0]);
-  if (!MapConfig::Ins().FindMapWithKey(pos[1])) throw SimFail{"no level " + pos[1] + " in " + pos[0]};
-  SimLevel level(pos[1], 1, 1.0f / 60.0f, false);
+  MapStore maps = SimLoadMaps(pos[0]);
+  if (!maps.Find(pos[1])) throw SimFail{"no level " + pos[1] + " in " + pos[0]};
+  auto level = SimBuild(maps, pos[1], 1, 1.0f / 60.0f, false);
   // A script runs as `sim` runs it: 600 frames from the build, frames counted from there.
-  if (steps.empty()) level.Settle();
-  else level.Run(600, steps, nullptr);
-  Game* g = level.game();
+  if (steps.empty()) level->Settle();
+  else SimRun(*level, 600, steps, nullptr);
+  Game* g = level->game();
   if (!g) throw SimFail{"the level was not built"};
   auto t0 = std::chrono::steady_clock::now();
   Game::SSSOPPair hint = g->FindMinStepOutCar();
   auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
   nlohmann::ordered_json out;
-  out["first"] = HintMoveJson(level, hint.first.get());
-  out["last"] = HintMoveJson(level, hint.second.get());
+  out["first"] = HintMoveJson(*level, hint.first.get());
+  out["last"] = HintMoveJson(*level, hint.second.get());
   out["us"] = us;
   out["complete"] = !g->bHintIncomplete;
   std::printf("%s\n", out.dump().c_str());

@@ -8,7 +8,6 @@
 #include "app/common/CommandLine.h"
 #include "app/tool/ToolCommand.h"
 #include "app/tool/sim_common.h"
-#include "tables/MapConfig.h"
 
 namespace unpark {
 namespace {
@@ -31,15 +30,15 @@ int RunHintBench(const std::vector<std::string>& args) {
   if (auto u = cl.Unknown()) throw SimFail{"unknown option " + *u};
   auto pos = cl.Positional();
   if (pos.size() != 1) throw SimFail{"usage: hint-bench MAPFILE"};
-  SimLoadMaps(pos[0]);
+  MapStore maps = SimLoadMaps(pos[0]);
   std::vector<std::string> keys;
-  for (const auto& [key, map] : MapConfig::Ins().mapTiles) keys.push_back(key);
+  for (const auto& [key, map] : maps) keys.push_back(key);
   std::vector<std::pair<int64_t, std::string>> calls;
   int incomplete = 0;
   for (const std::string& key : keys) {
-    SimLevel level(key, 1, 1.0f / 60.0f, false);
-    level.Settle();
-    Game* g = level.game();
+    auto level = SimBuild(maps, key, 1, 1.0f / 60.0f, false);
+    level->Settle();
+    Game* g = level->game();
     if (!g) continue;
     // A plan never needs more moves than this; the cap guards against a hint that goes round.
     const size_t cap = 4 * g->mCars.size() + 8;

@@ -1,29 +1,13 @@
 // unpark-tool sim: builds one level from a map file exactly as the game does and runs it headless,
 // driven by a script of swipes and raw pointer events; prints the final state as JSON.
-#include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/common/CommandLine.h"
 #include "app/tool/ToolCommand.h"
 #include "app/tool/sim_common.h"
-#include "tools/prover/SimReport.h"
 #include "board/Game.h"
 #include "board/GameBus.h"
-#include "board/GameModel.h"
-#include "board/TouchLocks.h"
-#include "engine/Camera.h"
-#include "engine/Clock.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "framework/Framework.h"
-#include "tables/MapConfig.h"
 
 namespace unpark {
 namespace {
@@ -63,21 +47,13 @@ int RunSim(const std::vector<std::string>& args) {
   int64_t frames = framesOpt ? *framesOpt : (untilEnd ? 36000 : 600);
   std::vector<SimStep> steps = scriptPath ? SimParseScript(*scriptPath) : std::vector<SimStep>{};
 
-  SimLoadMaps(pos[0]);
+  MapStore maps = SimLoadMaps(pos[0]);
   const std::string key = pos[1];
-  if (!MapConfig::Ins().FindMapWithKey(key)) throw Fail{"no level " + key + " in " + pos[0]};
-  SimLevel level(key, seed ? static_cast<uint64_t>(*seed) : 1, dt, events);
-  const int64_t base = level.base();
-
-  std::vector<SimPieceView> views;
-  int64_t ran = level.Run(frames, steps, [&](Game* g) {
-    if (g && views.empty() && !g->mRecordPieces.empty()) views = SimPieceViews(*g);
-    SimSnapshot(views);
-    return !(untilEnd && g && g->hasResult && g->result.shownAt >= 0);
-  });
-
-  Game* g = level.game();
-  json out = SimReportJson(g, ran, base, views);
+  if (!maps.Find(key)) throw Fail{"no level " + key + " in " + pos[0]};
+  auto level = SimBuild(maps, key, seed ? static_cast<uint64_t>(*seed) : 1, dt, events);
+  const int64_t base = level->base();
+  SimRun(*level, frames, steps, [&](Game* g) { return !(untilEnd && g && g->hasResult && g->result.shownAt >= 0); });
+  json out = level->Report();
   if (events) {
     json ev = json::array();
     for (const SentEvent& e : GameBus::Sent()) {

@@ -5,16 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "board/GameBus.h"
-#include "board/GameModel.h"
-#include "board/GameRecord.h"
-#include "board/TouchLocks.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "framework/Framework.h"
-#include "tables/MapConfig.h"
 
 namespace unpark {
 
@@ -51,12 +43,9 @@ std::vector<SimStep> SimParseScript(const std::string& path) {
         throw SimFail{where + ".swipe: expected {\"tile\": T, \"dir\": D}"};
       st.kind = SimStep::Swipe;
       st.tile = w["tile"].get<int>();
-      std::string d = w["dir"].get<std::string>();
-      if (d == "up") st.dir = {0, 1};
-      else if (d == "right") st.dir = {1, 0};
-      else if (d == "down") st.dir = {0, -1};
-      else if (d == "left") st.dir = {-1, 0};
-      else throw SimFail{where + ".swipe.dir: expected up, right, down or left"};
+      auto d = LevelHarness::SwipeDir(w["dir"].get<std::string>());
+      if (!d) throw SimFail{where + ".swipe.dir: expected up, right, down or left"};
+      st.dir = *d;
     } else if (s.contains("pointer")) {
       const json& p = s["pointer"];
       bool ok = p.is_object() && p.size() == 1;
@@ -75,53 +64,24 @@ std::vector<SimStep> SimParseScript(const std::string& path) {
   return steps;
 }
 
-void SimLoadMaps(const std::string& mapPath) {
-  MapStore& store = MapConfig::Ins().mapTiles;
+MapStore SimLoadMaps(const std::string& mapPath) {
+  MapStore store;
   if (auto e = MapConfig::Parse(SimReadFile(mapPath), mapPath, store)) throw SimFail{e->ToString()};
+  return store;
 }
 
-SimLevel::SimLevel(const std::string& key, uint64_t seed, float dt, bool recordEvents)
-    : dt_(dt), backend_(dt, 720, 1280) {
-  const MapTile* map = MapConfig::Ins().FindMapWithKey(key);
+std::unique_ptr<LevelHarness> SimBuild(const MapStore& maps, const std::string& key, uint64_t seed, float dt,
+                                       bool recordEvents) {
+  const MapTile* map = maps.Find(key);
   if (!map) throw SimFail{"no level " + key};
   Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
   Log::SetErrorToStderr(false);
-  Framework::Install();
-  Engine::Get().SetBackend(&backend_);
-  Screen::SetSize(720, 1280);
-  GameModel::Seed(seed);
-  // Wall time follows the frames, so the run is the same every time.
-  clock_ = std::make_shared<FixedClock>(int64_t(1717200000000));  // 2024-06-01 UTC
-  Clock::SetWall(clock_);
-  GameRecord& rec = GameRecord::Cur();
-  rec.emlvt = map->emlvt;
-  rec.lv = map->lv;
-  MapConfig::Ins().SetCurLevelSource([] { return std::make_pair(GameRecord::Cur().emlvt, int32_t(GameRecord::Cur().lv)); });
-  GameBus::SetRecording(recordEvents);
-  Node* boardNode = Node::Create("board");
-  gref_ = CompRef<Game>(boardNode->AddComponent<Game>());
-  base_ = Time::frameCount();
-  wallMs_ = double(clock_->NowMs());
+  return std::make_unique<LevelHarness>(*map, LevelHarnessOptions{.seed = seed, .dt = dt, .recordEvents = recordEvents});
 }
 
-SimLevel::~SimLevel() {
-  // Every node goes before the process's statics do.
-  Engine::Get().SetBackend(nullptr);
-  Framework::ResetForTests();
-}
-
-void SimLevel::Settle(int64_t maxFrames) {
-  Run(maxFrames, {}, [](Game* g) { return !g || g->mRecordPieces.empty() || TouchLocks::IsLocked("_ToShowAnim"); });
-}
-
-int SimLevel::RecordOf(const Tile* t) const {
-  if (Game* g = gref_.get())
-    for (auto& [record, ref] : g->mRecordPieces)
-      if (ref.get() == t) return record;
-  return -1;
-}
-
-int64_t SimLevel::Run(int64_t frames, const std::vector<SimStep>& steps, const std::function<bool(Game*)>& afterFrame) {
+int64_t SimRun(LevelHarness& level, int64_t frames, const std::vector<SimStep>& steps,
+               const std::function<bool(Game*)>& afterFrame) {
+  HeadlessBackend& backend = level.backend();
   std::multimap<int64_t, SimStep> pending;
   for (const SimStep& s : steps) pending.emplace(s.frame, s);
   int64_t ran = 0;
@@ -130,23 +90,13 @@ int64_t SimLevel::Run(int64_t frames, const std::vector<SimStep>& steps, const s
     std::vector<SimStep> now;
     for (auto it = range.first; it != range.second; ++it) now.push_back(it->second);
     for (const SimStep& s : now) {
-      if (s.kind == SimStep::Down) backend_.Down(s.pos);
-      else if (s.kind == SimStep::Move) backend_.Move(s.pos);
-      else if (s.kind == SimStep::Up) backend_.Up(s.pos);
-      else {
-        Tile* t = nullptr;
-        if (Game* g = gref_.get())
-          for (auto& [record, ref] : g->mRecordPieces)
-            if (record == s.tile && ref) {
-              t = ref.get();
-              break;
-            }
-        Camera* cam = Camera::main();
-        if (!t || !cam) continue;
-        Vec3 sp = cam->WorldToScreenPoint(t->position());
-        Vec2 p{sp.x, sp.y};
-        Vec2 q = p + s.dir * 40.0f;
-        backend_.Down(p);
+      if (s.kind == SimStep::Down) backend.Down(s.pos);
+      else if (s.kind == SimStep::Move) backend.Move(s.pos);
+      else if (s.kind == SimStep::Up) backend.Up(s.pos);
+      else if (auto p = level.ScreenPointOf(s.tile)) {
+        // The swipe's move and release join whatever else the script does on those frames.
+        Vec2 q = *p + s.dir * 40.0f;
+        backend.Down(*p);
         SimStep mv;
         mv.kind = SimStep::Move;
         mv.pos = q;
@@ -157,16 +107,14 @@ int64_t SimLevel::Run(int64_t frames, const std::vector<SimStep>& steps, const s
         pending.emplace(f + 2, up);
       }
     }
-    Engine::Get().RunFrame(dt_);
-    wallMs_ += double(dt_) * 1000.0;
-    clock_->Set(static_cast<int64_t>(wallMs_));
+    level.Frame();
     ++ran;
-    if (afterFrame && !afterFrame(gref_.get())) break;
+    if (afterFrame && !afterFrame(level.game())) break;
   }
   return ran;
 }
 
-nlohmann::ordered_json HintMoveJson(const SimLevel& level, const Game::_SSSOP* m) {
+nlohmann::ordered_json HintMoveJson(const LevelHarness& level, const Game::_SSSOP* m) {
   if (!m) return nullptr;
   nlohmann::ordered_json j;
   j["tile"] = level.RecordOf(m->car.get());

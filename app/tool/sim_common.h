@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "board/Game.h"
-#include "engine/Clock.h"
-#include "engine/backend/headless/HeadlessBackend.h"
+#include "board/LevelHarness.h"
+#include "tables/MapConfig.h"
 
 namespace unpark {
 
@@ -31,38 +31,19 @@ std::string SimReadFile(const std::string& path);
 // A JSON array of {"frame": F, "swipe": {"tile": T, "dir": D}} or {"frame": F, "pointer": {...}}.
 std::vector<SimStep> SimParseScript(const std::string& path);
 
-// Loads every level of `mapPath` into the map store. Throws SimFail.
-void SimLoadMaps(const std::string& mapPath);
+// Every level of `mapPath`. Throws SimFail.
+MapStore SimLoadMaps(const std::string& mapPath);
 
-// One headless world holding the level `key` of the loaded maps. Throws SimFail.
-class SimLevel {
- public:
-  SimLevel(const std::string& key, uint64_t seed, float dt, bool recordEvents);
-  ~SimLevel();
-  SimLevel(const SimLevel&) = delete;
-  SimLevel& operator=(const SimLevel&) = delete;
+// The level `key` of `maps` in a headless world, as the tools run it. Throws SimFail.
+std::unique_ptr<LevelHarness> SimBuild(const MapStore& maps, const std::string& key, uint64_t seed, float dt,
+                                       bool recordEvents);
 
-  Game* game() const { return gref_.get(); }
-  // Runs up to `frames` frames feeding `steps`; `afterFrame` runs after each frame and returns
-  // false to stop early. Returns the number of frames run.
-  int64_t Run(int64_t frames, const std::vector<SimStep>& steps, const std::function<bool(Game*)>& afterFrame);
-  // Runs frames until the level is built and its cars have come in (at most `maxFrames`).
-  void Settle(int64_t maxFrames = 600);
-  // The index of the map record `t` was made from; -1 when none.
-  int RecordOf(const Tile* t) const;
-  // The frame counter before the first frame of the level.
-  int64_t base() const { return base_; }
-
- private:
-  float dt_;
-  HeadlessBackend backend_;
-  std::shared_ptr<FixedClock> clock_;
-  CompRef<Game> gref_;
-  int64_t base_ = 0;
-  double wallMs_ = 0;
-};
+// Runs up to `frames` frames feeding `steps`; `afterFrame` runs after each frame and returns
+// false to stop early. Returns the number of frames run.
+int64_t SimRun(LevelHarness& level, int64_t frames, const std::vector<SimStep>& steps,
+               const std::function<bool(Game*)>& afterFrame);
 
 // One hint move as the tools print it: `tile` is the map record of the moving piece.
-nlohmann::ordered_json HintMoveJson(const SimLevel& level, const Game::_SSSOP* m);
+nlohmann::ordered_json HintMoveJson(const LevelHarness& level, const Game::_SSSOP* m);
 
 }  // namespace unpark

@@ -1,6 +1,8 @@
 #pragma once
 // A board built from a small map given as JSON text, driven through the real frame and pointer
 // path: the first frame starts the level controller and builds the level.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -9,45 +11,29 @@
 #include "board/GameBus.h"
 #include "board/GameModel.h"
 #include "board/GameRecord.h"
+#include "board/LevelHarness.h"
 #include "board/TouchLocks.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Paths.h"
 #include "tables/MapConfig.h"
-#include "tests/testkit/TestWorld.h"
 #include "traffic/Roads.h"
 #include "engine/anim/Animator.h"
 
 namespace unpark::test {
 
-class GameTest : public WorldTest {
+class GameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
-    TouchLocks::Reset();
-    GameRecord::Cur() = GameRecord{};
-    GameBus::ClearSent();
-    GameBus::SetRecording(true);
-    GameModel::Seed(5);
-    clock = std::make_shared<FixedClock>(int64_t(1717200000000));
-    Clock::SetWall(clock);
-  }
-  void TearDown() override {
-    GameBus::SetRecording(false);
-    GameBus::ClearSent();
-    TouchLocks::Reset();
-    WorldTest::TearDown();
-  }
+  void SetUp() override { Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS); }
 
   // A map record: type, anchor, map angle (counter-clockwise), optional route.
   static std::string Rec(int t, int i, int a = 0, const std::string& rs = "{}") {
     return "{\"t\": " + std::to_string(t) + ", \"i\": " + std::to_string(i) + ", \"a\": " + std::to_string(a) +
            ", \"c\": 1, \"rs\": " + rs + "}";
   }
-  // Builds level `key` ("0_0") of a W × H lot holding `records` (Rec() texts), in order.
-  void Build(int W, int H, const std::vector<std::string>& records, int limitStep = 0, int limitTime = 0,
-             const std::string& key = "0_0", int star3 = 3, int star2 = 2) {
+  // Level `key` ("0_0") of a W × H lot holding `records` (Rec() texts), in order.
+  static void MakeMap(MapTile& out, int W, int H, const std::vector<std::string>& records, int limitStep = 0,
+                      int limitTime = 0, const std::string& key = "0_0", int star3 = 3, int star2 = 2) {
     std::string tiles;
     for (size_t i = 0; i < records.size(); ++i)
       tiles += (i ? ", \"" : "\"") + std::to_string(i) + "\": " + records[i];
@@ -56,26 +42,26 @@ class GameTest : public WorldTest {
                        std::to_string(limitTime) + ", \"limitStep\": " + std::to_string(limitStep) +
                        ", \"starStep3\": " + std::to_string(star3) + ", \"starStep2\": " + std::to_string(star2) +
                        ", \"starStep1\": 1, \"tiles\": {" + tiles + "}}}";
-    auto err = MapConfig::Parse(text, "test-map", MapConfig::Ins().mapTiles);
+    MapStore maps;
+    auto err = MapConfig::Parse(text, "test-map", maps);
     ASSERT_FALSE(err) << err->ToString() << "\n" << text;
-    const MapTile* map = MapConfig::Ins().FindMapWithKey(key);
+    const MapTile* map = maps.Find(key);
     ASSERT_TRUE(map);
-    GameRecord::Cur().emlvt = map->emlvt;
-    GameRecord::Cur().lv = map->lv;
-    Node* board = Node::Create("board");
-    game = board->AddComponent<Game>();
+    out = *map;
+  }
+  // Builds that level and runs its first frame.
+  void Build(int W, int H, const std::vector<std::string>& records, int limitStep = 0, int limitTime = 0,
+             const std::string& key = "0_0", int star3 = 3, int star2 = 2) {
+    MapTile map;
+    ASSERT_NO_FATAL_FAILURE(MakeMap(map, W, H, records, limitStep, limitTime, key, star3, star2));
+    game = level.Build(map);
     Frames(1);
   }
   // Waits until the cars have appeared and touch is free.
   void Settle() {
     for (int i = 0; i < 120 && TouchLocks::IsLocked("_ToShowAnim"); ++i) Frames(1);
   }
-  void Frames(int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      Engine::Get().RunFrame(backend.step);
-      clock->Advance(static_cast<int64_t>(backend.step * 1000));
-    }
-  }
+  void Frames(int n = 1) { level.Frames(n); }
   Tile* Piece(int record, int nth = 0) {
     for (auto& [r, ref] : game->mRecordPieces)
       if (r == record && ref && nth-- == 0) return ref.get();
@@ -87,14 +73,7 @@ class GameTest : public WorldTest {
     return {s.x, s.y};
   }
   // Presses the car and moves the pointer by `delta` pixels on the next frame.
-  void Flick(Tile* t, Vec2 delta) {
-    Vec2 p = ScreenOf(t->position());
-    backend.Down(p);
-    Frames(1);
-    backend.Move(p + delta);
-    Frames(1);
-    backend.Up(p + delta);
-  }
+  void Flick(Tile* t, Vec2 delta) { level.Flick(ScreenOf(t->position()), delta); }
   // Runs until `done` or `max` frames; true when done.
   template <typename F>
   bool RunUntil(F done, int max = 2000) {
@@ -110,8 +89,10 @@ class GameTest : public WorldTest {
     return n;
   }
 
+  LevelHarness level{{.seed = 5, .recordEvents = true}};
+  HeadlessBackend& backend = level.backend();
+  FixedClock* clock = &level.clock();
   Game* game = nullptr;
-  std::shared_ptr<FixedClock> clock;
 };
 
 }  // namespace unpark::test

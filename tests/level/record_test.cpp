@@ -8,16 +8,11 @@ namespace {
 
 class RecordTest : public GameTest {
  protected:
-  // Puts the level in the map store next to those already there (Build replaces the store, and
-  // its board is not the one under test).
+  // Puts the level in the map store, where a board without a map of its own looks it up.
   void AddMap(int W, int H, const std::vector<std::string>& records, const std::string& key) {
-    std::vector<MapTile> kept;
-    for (const auto& [k, map] : MapConfig::Ins().mapTiles) kept.push_back(map);
-    Build(W, H, records, 0, 0, key);
-    game->node()->Destroy();
-    Frames(1);
-    for (const MapTile& map : kept)
-      if (map.key != key) MapConfig::Ins().mapTiles.Put(map.key, map);
+    MapTile map;
+    ASSERT_NO_FATAL_FAILURE(MakeMap(map, W, H, records, 0, 0, key));
+    MapConfig::Ins().mapTiles.Put(key, map);
   }
   // A board that learns its level from the installed source only.
   void StartBoard() {

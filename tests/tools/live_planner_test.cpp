@@ -6,7 +6,7 @@
 #include "engine/Paths.h"
 #include "tools/generator/LevelGenerator.h"
 #include "tools/prover/LivePlanner.h"
-#include "tools/prover/SimRunner.h"
+#include "board/LevelHarness.h"
 #include "tools/solver/Board.h"
 #include "tools/solver/Puzzle.h"
 
@@ -20,7 +20,7 @@ class LivePlannerTest : public ::testing::Test {
   void SetUp() override { Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS); }
 
   // Frames until the board is at rest or the result is up.
-  static void Rest(prover::SimRunner& run, prover::LivePlanner& planner) {
+  static void Rest(LevelHarness& run, prover::LivePlanner& planner) {
     for (int i = 0; i < 1200 && !run.ResultShown() && !planner.AtRest(*run.game(), run.frames()); ++i) {
       run.Frame();
       planner.Watch(*run.game(), run.frames());
@@ -28,7 +28,7 @@ class LivePlannerTest : public ::testing::Test {
   }
 
   // Plays the planner's flicks until the level ends; false when the planner gets stuck.
-  static bool PlayOut(prover::SimRunner& run, prover::LivePlanner& planner) {
+  static bool PlayOut(LevelHarness& run, prover::LivePlanner& planner) {
     for (int flicks = 0; flicks < 100; ++flicks) {
       Rest(run, planner);
       if (run.ResultShown()) return true;
@@ -63,9 +63,9 @@ MapTile CrossingLot() {
 
 TEST_F(LivePlannerTest, HoldsTheFlickUntilThePedestrianIsClearThenSeesTheBoardCleared) {
   MapTile map = CrossingLot();
-  prover::SimRunner run(map, 1);
+  LevelHarness run(map, {.seed = 1});
   prover::LivePlanner planner(map);
-  run.WaitReady();
+  run.Settle();
   ASSERT_TRUE(planner.AtRest(*run.game(), run.frames()));
   LiveDecision d = planner.Decide(*run.game());
   ASSERT_EQ(d.kind, LiveDecision::Kind::Flick) << d.why;
@@ -93,9 +93,9 @@ TEST_F(LivePlannerTest, AnOffPlanFlickIsReadFromTheBoardAndSolvedAgain) {
   MapTile map = generator::GenerateLevel(EmLvType::ORDINARY, 30, 2024).map;
   auto puzzle = solver::Puzzle::Build(map, nullptr);
   ASSERT_TRUE(puzzle) << map.key;
-  prover::SimRunner run(map, 1);
+  LevelHarness run(map, {.seed = 1});
   prover::LivePlanner planner(map);
-  run.WaitReady();
+  run.Settle();
   LiveDecision first = planner.Decide(*run.game());
   ASSERT_EQ(first.kind, LiveDecision::Kind::Flick) << first.why;
   // Someone else leaves with a car the plan does not start with.

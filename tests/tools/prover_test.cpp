@@ -8,7 +8,7 @@
 #include "tools/generator/LevelGenerator.h"
 #include "tools/generator/MapFile.h"
 #include "tools/prover/Prover.h"
-#include "tools/prover/SimRunner.h"
+#include "board/LevelHarness.h"
 #include "tools/solver/Solver.h"
 
 using namespace unpark;
@@ -71,8 +71,8 @@ TEST_F(ProverTest, WaitsForAWalkingPedestrianToClearTheRun) {
 }
 
 TEST_F(ProverTest, FlickingAcrossThePedestrianAtOnceIsAnAccident) {
-  prover::SimRunner run(CrossingLot(), 1);
-  run.WaitReady();
+  LevelHarness run(CrossingLot(), {.seed = 1});
+  run.Settle();
   ASSERT_TRUE(run.Swipe(0, "up"));
   for (int i = 0; i < 600 && !run.ResultShown(); ++i) run.Frame();
   ASSERT_TRUE(run.ResultShown());

@@ -2,15 +2,17 @@
 
 #include <cmath>
 
+#include "board/LevelHarness.h"
+#include "engine/Log.h"
 #include "tools/prover/LivePlanner.h"
-#include "tools/prover/SimRunner.h"
 
 namespace unpark::prover {
 
 ProveResult Prove(const MapTile& map, const ProveOptions& options) {
   ProveResult out;
   solver::SolveOptions so{.maxStates = options.maxStates};
-  SimRunner run(map, options.seed);
+  Log::SetErrorToStderr(false);
+  LevelHarness run(map, {.seed = options.seed});
   const float dt = run.dt();
   const int64_t maxFrames = std::llround(options.maxSeconds / dt);
   const int64_t maxWait = std::llround(options.maxWaitSeconds / dt);
@@ -30,7 +32,7 @@ ProveResult Prove(const MapTile& map, const ProveOptions& options) {
   };
 
   // The build and the cars' appearance.
-  run.WaitReady();
+  run.Settle();
   if (!run.game() || run.game()->mRecordPieces.empty()) return finish("the level did not build");
 
   for (;;) {

@@ -1,5 +1,5 @@
 #pragma once
-// The proving player: plays a level through the real simulation (SimRunner) the way the exact
+// The proving player: plays a level through the real simulation (LevelHarness) the way the exact
 // solver says it should be cleared, and reports what really happened. Before each flick it waits
 // for the board to come to rest (no car running, bouncing, waiting at the edge or rolling out);
 // then it reads the real board back into the static model, and when that differs from what the

@@ -1,4 +1,4 @@
-#include "tools/prover/SimReport.h"
+#include "board/LevelReport.h"
 
 #include <cmath>
 
