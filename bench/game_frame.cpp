@@ -9,8 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "framework/Framework.h"
 #include "framework/LocalEvent.h"
 #include "tables/MapConfig.h"
 
@@ -51,7 +51,8 @@ int Moving(const Game* g) {
 }  // namespace
 
 static void BM_GameFrame(benchmark::State& state) {
-  Framework::ResetForTests();
+  World world;
+  World::Scope scope(world);
   Log::SetInfoToStderr(false);
   Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
   TouchLocks::Reset();
@@ -76,6 +77,5 @@ static void BM_GameFrame(benchmark::State& state) {
   }
   state.counters["cars"] = double(game->mCars.size());
   Engine::Get().SetBackend(nullptr);
-  Framework::ResetForTests();
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);

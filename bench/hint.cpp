@@ -15,8 +15,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "framework/Framework.h"
 #include "tables/MapConfig.h"
 #include "tests/testkit/HintRandomBoard.h"
 
@@ -24,10 +24,11 @@ using namespace unpark;
 
 namespace {
 
-struct World {
+struct HintWorld {
   HeadlessBackend backend{1.0f / 60.0f};
-  World() {
-    Framework::ResetForTests();
+  unpark::World world;
+  unpark::World::Scope scope{world};
+  HintWorld() {
     Log::SetInfoToStderr(false);
     Log::SetErrorToStderr(false);
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
@@ -35,10 +36,7 @@ struct World {
     Engine::Get().SetBackend(&backend);
     GameModel::Seed(3);
   }
-  ~World() {
-    Engine::Get().SetBackend(nullptr);
-    Framework::ResetForTests();
-  }
+  ~HintWorld() { Engine::Get().SetBackend(nullptr); }
   Game* Build(const std::string& key) {
     const MapTile* map = MapConfig::Ins().FindMapWithKey(key);
     GameRecord::Cur() = GameRecord{};
@@ -109,7 +107,7 @@ void Run(benchmark::State& state, Game* g, const std::vector<Board>& boards, boo
 }  // namespace
 
 static void BM_HintShippedLevels(benchmark::State& state) {
-  World w;
+  HintWorld w;
   std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
   std::stringstream ss;
   ss << in.rdbuf();
@@ -146,7 +144,7 @@ BENCHMARK(BM_HintShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // range(0): seed; range(1): 1 = the free-car pass on, 0 = the search alone on every board.
 static void BM_HintRandom20x20(benchmark::State& state) {
-  World w;
+  HintWorld w;
   const uint64_t seed = uint64_t(state.range(0));
   const bool freePass = state.range(1) != 0;
   auto b = hintboard::RandomBoard(seed, 20, 20, 100, seed % 2 == 0, seed % 3 == 0 ? 30 : 0);

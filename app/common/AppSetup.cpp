@@ -7,7 +7,6 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "framework/Dispatcher.h"
-#include "framework/Framework.h"
 #include "features/NoviceManager.h"
 #include "progress/startup/AppWiring.h"
 #include "progress/record/DataManager.h"
@@ -32,7 +31,6 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
   Log::OpenFile(dir + "/unpark.log");
   Paths::SetAssetsRoot(Paths::FindAssetsRoot(argv0));
   if (seed) GameModel::Seed(static_cast<uint64_t>(*seed));
-  Framework::Install();
   return true;
 }
 

@@ -23,7 +23,6 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "framework/Framework.h"
 #include "tables/MapConfig.h"
 
 namespace unpark {

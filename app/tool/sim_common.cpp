@@ -13,7 +13,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "framework/Framework.h"
 #include "tables/MapConfig.h"
 
 namespace unpark {
@@ -81,12 +80,16 @@ void SimLoadMaps(const std::string& mapPath) {
 }
 
 SimLevel::SimLevel(const std::string& key, uint64_t seed, float dt, bool recordEvents)
-    : dt_(dt), backend_(dt, 720, 1280) {
+    : outer_(World::Current()), scope_(world_), dt_(dt), backend_(dt, 720, 1280) {
+  // The level runs in a World of its own, with the maps loaded into the caller's.
+  MapConfig::Ins().mapTiles = [this] {
+    World::Scope back(outer_);
+    return MapConfig::Ins().mapTiles;
+  }();
   const MapTile* map = MapConfig::Ins().FindMapWithKey(key);
   if (!map) throw SimFail{"no level " + key};
   Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
   Log::SetErrorToStderr(false);
-  Framework::Install();
   Engine::Get().SetBackend(&backend_);
   Screen::SetSize(720, 1280);
   GameModel::Seed(seed);
@@ -105,9 +108,8 @@ SimLevel::SimLevel(const std::string& key, uint64_t seed, float dt, bool recordE
 }
 
 SimLevel::~SimLevel() {
-  // Every node goes before the process's statics do.
+  // Every node goes with the level's World.
   Engine::Get().SetBackend(nullptr);
-  Framework::ResetForTests();
 }
 
 void SimLevel::Settle(int64_t maxFrames) {

@@ -11,6 +11,7 @@
 
 #include "board/Game.h"
 #include "engine/Clock.h"
+#include "engine/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 
 namespace unpark {
@@ -54,6 +55,9 @@ class SimLevel {
   int64_t base() const { return base_; }
 
  private:
+  World& outer_;
+  World world_;
+  World::Scope scope_;
   float dt_;
   HeadlessBackend backend_;
   std::shared_ptr<FixedClock> clock_;

@@ -22,9 +22,6 @@ class AppWiringTest : public WorldTest {
     AppWiring::InstallBoardSync();
   }
   void TearDown() override {
-    Wallet::ResetForTests();
-    PlayerSettings::ResetForTests();
-    AudioSettings::Reset();
     GameRecord::Cur() = GameRecord{};
     WorldTest::TearDown();
   }

@@ -9,13 +9,11 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "framework/Framework.h"
 #include "tables/MapConfig.h"
 
 namespace unpark::prover {
 
 SimRunner::SimRunner(const MapTile& map, uint64_t seed, float dt) : dt_(dt), backend_(dt, 720, 1280) {
-  Framework::ResetForTests();
   Log::SetErrorToStderr(false);
   Engine::Get().SetBackend(&backend_);
   Screen::SetSize(720, 1280);
@@ -42,7 +40,6 @@ SimRunner::SimRunner(const MapTile& map, uint64_t seed, float dt) : dt_(dt), bac
 SimRunner::~SimRunner() {
   // Every node goes before the map it was built from.
   Engine::Get().SetBackend(nullptr);
-  Framework::ResetForTests();
   TouchLocks::Reset();
   MapConfig::Ins().mapTiles.clear();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // One level built headless exactly as the game builds it, run frame by frame and driven through
 // the real pointer path: a swipe is a press on the car's screen point, a 40-pixel move on the next
-// frame and a release on the frame after, as `unpark-tool sim` does. The runner owns the
-// process-wide world while it lives (framework hooks, back end, wall clock, current level, the
-// map store) and tears it down again, so levels can be run one after another in one process.
+// frame and a release on the frame after, as `unpark-tool sim` does. The runner owns a World of its
+// own (back end, wall clock, current level, the map store), current on its thread while it lives,
+// so levels can be run one after another in one process, or side by side on threads.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/Game.h"
+#include "engine/World.h"
 #include "tools/prover/SimReport.h"
 #include "engine/Clock.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -48,7 +49,8 @@ class SimRunner {
   nlohmann::ordered_json Report() const;
 
  private:
-
+  World world_;
+  World::Scope scope_{world_};
   float dt_;
   HeadlessBackend backend_;
   std::shared_ptr<FixedClock> clock_;
