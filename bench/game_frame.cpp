@@ -55,7 +55,6 @@ static void BM_GameFrame(benchmark::State& state) {
   World::Scope scope(world);
   Log::SetInfoToStderr(false);
   Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
-  TouchLocks::Reset();
   HeadlessBackend backend(1.0f / 60.0f);
   Engine::Get().SetBackend(&backend);
   GameModel::Seed(3);

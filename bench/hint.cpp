@@ -32,7 +32,6 @@ struct HintWorld {
     Log::SetInfoToStderr(false);
     Log::SetErrorToStderr(false);
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
-    TouchLocks::Reset();
     Engine::Get().SetBackend(&backend);
     GameModel::Seed(3);
   }

@@ -18,7 +18,7 @@
 
 namespace unpark {
 
-int32_t Tile::s_tileid = 0;
+std::atomic<int32_t> Tile::s_tileid{0};
 
 namespace {
 // A post is up when its bone stands above a fifth of its travel.
@@ -193,7 +193,7 @@ void Tile::PlayFace(const std::string& name) {
   if (auto tpl = Game::FindPreWithKey(name)) face = ModelCache::Instantiate(*tpl, layer);
   if (!face) face = Node::Create(name, layer);
   traFace = face;
-  float s = Game::s_gcdr > 0 ? std::round(1.3f / Game::s_gcdr * 0.33f * 100.0f) / 100.0f : 1.0f;
+  float s = Game::s_gcdr() > 0 ? std::round(1.3f / Game::s_gcdr() * 0.33f * 100.0f) / 100.0f : 1.0f;
   UpdateFace();
   face->localScale = Vec3{1, 1, 1} * (0.6f * s);
   Sequence seq;

@@ -2,6 +2,7 @@
 // One piece on the lot: its type, anchor cell, heading and the geometry the motion tests with.
 // Cars use the subclass Car. The piece's own node carries the heading; `angle` mirrors it exactly,
 // because every rule compares headings with 0, 90, 180 or 270.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,7 +17,7 @@ namespace unpark {
 
 class Tile : public Behaviour {
  public:
-  static int32_t s_tileid;
+  static std::atomic<int32_t> s_tileid;
 
   EmTType emtt = EmTType::NULL_;
   int32_t oid = 0;

@@ -27,12 +27,7 @@ class LevelSceneTest : public test::WorldTest {
     WorldTest::SetUp();
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
     Screen::SetSize(720, 1280);
-    TouchLocks::Reset();
     GameRecord::Cur() = GameRecord{};
-  }
-  void TearDown() override {
-    TouchLocks::Reset();
-    WorldTest::TearDown();
   }
 
   // Opens `key` and runs until the cars have appeared and the board takes input.

@@ -25,7 +25,6 @@ class GameTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
-    TouchLocks::Reset();
     GameRecord::Cur() = GameRecord{};
     GameBus::ClearSent();
     GameBus::SetRecording(true);
@@ -36,7 +35,6 @@ class GameTest : public WorldTest {
   void TearDown() override {
     GameBus::SetRecording(false);
     GameBus::ClearSent();
-    TouchLocks::Reset();
     WorldTest::TearDown();
   }
 

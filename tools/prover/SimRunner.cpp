@@ -17,7 +17,6 @@ SimRunner::SimRunner(const MapTile& map, uint64_t seed, float dt) : dt_(dt), bac
   Log::SetErrorToStderr(false);
   Engine::Get().SetBackend(&backend_);
   Screen::SetSize(720, 1280);
-  TouchLocks::Reset();
   GameModel::Seed(seed);
   // Wall time follows the frames, so a run is the same every time.
   clock_ = std::make_shared<FixedClock>(int64_t(1717200000000));  // 2024-06-01 UTC
@@ -40,7 +39,6 @@ SimRunner::SimRunner(const MapTile& map, uint64_t seed, float dt) : dt_(dt), bac
 SimRunner::~SimRunner() {
   // Every node goes before the map it was built from.
   Engine::Get().SetBackend(nullptr);
-  TouchLocks::Reset();
   MapConfig::Ins().mapTiles.clear();
 }
 
