@@ -85,18 +85,19 @@ void Dispatcher::RunOnWorker(std::function<void()> job) {
 }
 
 void Dispatcher::QueueOnMain(std::function<void()> job) {
+  // Queued under the pool's lock, so a result waits while the main thread is starting a worker.
+  std::lock_guard lock(S().mu);
+  std::shared_ptr<MainQueue> latest;
+  MainQueue* q = nullptr;
   if (World* w = World::TryCurrent()) {
-    w->mainQueue().Push(std::move(job));
+    q = &w->mainQueue();
   } else if (homeQueue) {
-    homeQueue->Push(std::move(job));
-  } else if (std::shared_ptr<MainQueue> latest = [] {
-               std::lock_guard lock(S().mu);
-               return S().latestHome.lock();
-             }()) {
-    latest->Push(std::move(job));
-  } else {
-    Log::Error("QueueOnMain from a thread without a World");
+    q = homeQueue.get();
+  } else if ((latest = S().latestHome.lock())) {
+    q = latest.get();
   }
+  if (q) q->Push(std::move(job));
+  else Log::Error("QueueOnMain from a thread without a World");
 }
 
 void Dispatcher::Update() { World::Current().mainQueue().RunPending(); }
