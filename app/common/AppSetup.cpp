@@ -59,8 +59,8 @@ void AppSetup::Shutdown() {
   // A save requested in the last timer period would otherwise be lost on a normal exit.
   DataManager::FlushIfRunning();
   Dispatcher::Shutdown();
-  // The managers' nodes (and their timers) go now, while the registries they leave are still alive;
-  // left to static destruction at exit they would outlive them.
+  // The managers' nodes (and their timers) go now, while the log is still open; left to the end of
+  // the World they would go after it.
   Scenes::ResetAll();
   Log::CloseFile();
 }
