@@ -1,20 +1,20 @@
-// The cost of one empty engine frame with the framework's hooks: the floor under every other frame.
+// The cost of one empty engine frame with frame timers: the floor under every other frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "framework/Framework.h"
+#include "engine/World.h"
 #include "framework/UIBase.h"
 
 using namespace unpark;
 
 static void BM_EngineFrame(benchmark::State& state) {
-  Framework::ResetForTests();
+  World world;
+  World::Scope scope(world);
   for (int i = 0; i < state.range(0); ++i) {
     Node* n = Node::Create("n" + std::to_string(i));
     UIBase::AddTime([] {}, 0.5f, n, "tick");
   }
   for (auto _ : state) Engine::Get().RunFrame(1.0f / 60.0f);
-  Framework::ResetForTests();
 }
 BENCHMARK(BM_EngineFrame)->Arg(10)->Arg(1000);

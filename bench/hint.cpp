@@ -20,9 +20,9 @@ using namespace unpark;
 namespace {
 
 // One headless world the levels are built in one after another; the map store is left alone.
-struct World {
+struct HintWorld {
   LevelHarness level{{.seed = 3}};
-  World() {
+  HintWorld() {
     Log::SetInfoToStderr(false);
     Log::SetErrorToStderr(false);
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
@@ -99,7 +99,7 @@ void Run(benchmark::State& state, Game* g, const std::vector<Board>& boards, boo
 }  // namespace
 
 static void BM_HintShippedLevels(benchmark::State& state) {
-  World w;
+  HintWorld w;
   std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
   std::stringstream ss;
   ss << in.rdbuf();
@@ -134,7 +134,7 @@ BENCHMARK(BM_HintShippedLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // range(0): seed; range(1): 1 = the free-car pass on, 0 = the search alone on every board.
 static void BM_HintRandom20x20(benchmark::State& state) {
-  World w;
+  HintWorld w;
   const uint64_t seed = uint64_t(state.range(0));
   const bool freePass = state.range(1) != 0;
   auto b = hintboard::RandomBoard(seed, 20, 20, 100, seed % 2 == 0, seed % 3 == 0 ? 30 : 0);

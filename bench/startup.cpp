@@ -11,10 +11,11 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Prefs.h"
+#include "engine/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/model/ModelCache.h"
 #include "engine/ui/UITemplates.h"
-#include "framework/Framework.h"
+#include "framework/Dispatcher.h"
 #include "progress/startup/StartupLoads.h"
 
 using namespace unpark;
@@ -32,7 +33,8 @@ struct BenchWorld {
 
 // Runs the named loads from a fresh world and steps frames until all are done; false on a failure.
 bool RunLoads(BenchWorld& w, const std::vector<std::string>& names, std::string* problem) {
-  Framework::ResetForTests();
+  World world;
+  World::Scope scope(world);
   Engine::Get().SetBackend(&w.backend);
   UITemplates::Clear();
   ModelCache::Clear();
@@ -56,7 +58,7 @@ void BM_AllStartupLoads(benchmark::State& state) {
   std::string problem;
   for (auto _ : state)
     if (!RunLoads(w, StartupLoads::Names(), &problem)) state.SkipWithError(problem.c_str());
-  Framework::ResetForTests();
+  Dispatcher::Shutdown();
 }
 BENCHMARK(BM_AllStartupLoads)->Unit(benchmark::kMillisecond);
 
@@ -67,7 +69,7 @@ void BM_StartupLoad(benchmark::State& state) {
   std::string problem;
   for (auto _ : state)
     if (!RunLoads(w, {name}, &problem)) state.SkipWithError(problem.c_str());
-  Framework::ResetForTests();
+  Dispatcher::Shutdown();
 }
 BENCHMARK(BM_StartupLoad)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,7 @@ class Game : public Behaviour {
   int32_t pressCarOid = -1;
   Vec2 pressPosition{};
 
-  static float s_gcdr;
+  static float& s_gcdr();
   // Model key → loaded model; a key whose load failed maps to null. Never emptied.
   static std::map<std::string, std::shared_ptr<const ModelTemplate>>& s_loadpre();
 

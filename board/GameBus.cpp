@@ -5,6 +5,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Vibration.h"
+#include "engine/World.h"
 
 namespace unpark {
 
@@ -12,11 +13,9 @@ namespace {
 struct BusLog {
   bool on = false;
   std::vector<SentEvent> sent;
+  std::set<std::string> triedSounds;
 };
-BusLog& L() {
-  static BusLog l;
-  return l;
-}
+BusLog& L() { return World::Current().Get<BusLog>(); }
 }  // namespace
 
 void GameBus::SetRecording(bool on) { L().on = on; }
@@ -31,8 +30,7 @@ void GameBus::PlaySound(const std::string& name, const std::string& tag) {
   AudioDevice& dev = AudioDevice::Get();
   std::string asset = "audio/" + name;
   // A sound that is not there is looked for once, not on every play.
-  static std::set<std::string> tried;
-  if (!dev.IsLoaded(asset) && tried.insert(asset).second) dev.Load(asset);
+  if (!dev.IsLoaded(asset) && L().triedSounds.insert(asset).second) dev.Load(asset);
   dev.PlayEffect(asset, tag);
 }
 

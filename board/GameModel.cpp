@@ -3,14 +3,18 @@
 #include <cstdio>
 
 #include "engine/Clock.h"
+#include "engine/World.h"
 
 namespace unpark {
 
-std::mt19937_64& GameModel::Rd() {
+namespace {
+struct Generator {
   // Seeded once from the low 16 bits of the clock in 100 ns ticks, unless a seed is set.
-  static std::mt19937_64 rd(static_cast<uint64_t>((Clock::NowMs() * 10000) & 0xFFFF));
-  return rd;
-}
+  std::mt19937_64 rd{static_cast<uint64_t>((Clock::NowMs() * 10000) & 0xFFFF)};
+};
+}  // namespace
+
+std::mt19937_64& GameModel::Rd() { return World::Current().Get<Generator>().rd; }
 
 void GameModel::Seed(uint64_t seed) { Rd().seed(seed); }
 

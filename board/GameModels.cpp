@@ -3,21 +3,25 @@
 
 #include "board/Game.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/model/ModelCache.h"
 
 namespace unpark {
 
-float Game::s_gcdr = 0;
+namespace {
+struct BoardShared {
+  float gcdr = 0;
+  std::map<std::string, std::shared_ptr<const ModelTemplate>> loadpre;
+  std::function<void(bool, int, int)> showResult;
+};
+BoardShared& Shared() { return World::Current().Get<BoardShared>(); }
+}  // namespace
 
-std::map<std::string, std::shared_ptr<const ModelTemplate>>& Game::s_loadpre() {
-  static std::map<std::string, std::shared_ptr<const ModelTemplate>> cache;
-  return cache;
-}
+float& Game::s_gcdr() { return Shared().gcdr; }
 
-std::function<void(bool, int, int)>& Game::s_showResult() {
-  static std::function<void(bool, int, int)> fn;
-  return fn;
-}
+std::map<std::string, std::shared_ptr<const ModelTemplate>>& Game::s_loadpre() { return Shared().loadpre; }
+
+std::function<void(bool, int, int)>& Game::s_showResult() { return Shared().showResult; }
 
 std::vector<std::pair<std::string, std::string>> Game::ModelTable(const GameRecord& rec) {
   const std::string s = std::to_string(rec.skincar);

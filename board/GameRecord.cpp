@@ -2,29 +2,29 @@
 
 #include <utility>
 
+#include "engine/World.h"
+
 namespace unpark {
 namespace {
 
-GameRecord::Source& TheSource() {
-  static GameRecord::Source s;
-  return s;
-}
+// The hooks the record layer installed in this World.
+struct Hooks {
+  GameRecord::Source source;
+  GameRecord::WriteBack writeBack;
+};
 
-GameRecord::WriteBack& TheWriteBack() {
-  static GameRecord::WriteBack w;
-  return w;
-}
+Hooks& H() { return World::Current().Get<Hooks>(); }
 
 }  // namespace
 
-GameRecord GameRecord::Read() { return TheSource() ? TheSource()() : GameRecord{}; }
+GameRecord GameRecord::Read() { return H().source ? H().source() : GameRecord{}; }
 
-void GameRecord::SetSource(Source source) { TheSource() = std::move(source); }
+void GameRecord::SetSource(Source source) { H().source = std::move(source); }
 
-void GameRecord::SetWriteBack(WriteBack writeBack) { TheWriteBack() = std::move(writeBack); }
+void GameRecord::SetWriteBack(WriteBack writeBack) { H().writeBack = std::move(writeBack); }
 
 void GameRecord::Commit() const {
-  if (TheWriteBack()) TheWriteBack()(*this);
+  if (H().writeBack) H().writeBack(*this);
 }
 
 }  // namespace unpark

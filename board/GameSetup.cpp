@@ -368,7 +368,7 @@ void Game::UpCamera(int type) {
     float q = sh / sw - 1.7777778f;
     Log::Info("cscale - design " + std::to_string(q));
     cn->localPosition = {0, (2.4f * q + 3.9f) * (W + 6), 0};
-    s_gcdr = 0.08f * W + 0.6f;
+    s_gcdr() = 0.08f * W + 0.6f;
   } else if (type == 0) {
     bool near = W * H < 405;
     Vec3 base = near ? Vec3{7.6f, 33, -22.5f} : Vec3{14.5f, 230, -150};
@@ -378,9 +378,9 @@ void Game::UpCamera(int type) {
     Vec3 p1 = cam->WorldToScreenPoint({W / 2, 0, H / 2});
     Vec3 p2 = cam->WorldToScreenPoint({-W / 2, 0, -H / 2});
     float k = std::fabs(p1.x - p2.x) / sw;
-    s_gcdr = near ? round2(std::max(k + 0.25f, 1.3f)) : round2(k + 0.04f);
-    cn->localPosition = base * s_gcdr;
-    if (!near) s_gcdr += 1.6f;
+    s_gcdr() = near ? round2(std::max(k + 0.25f, 1.3f)) : round2(k + 0.04f);
+    cn->localPosition = base * s_gcdr();
+    if (!near) s_gcdr() += 1.6f;
   }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "framework/Framework.h"
 
 namespace unpark {
 
@@ -15,30 +14,6 @@ namespace {
 // Wall time starts here on every run, so a run is the same every time: 2024-06-01 UTC.
 constexpr int64_t kStartWallMs = 1717200000000;
 }  // namespace
-
-void LevelHarness::EnterWorld() {
-  Framework::ResetForTests();
-  Engine::Get().SetBackend(&backend_);
-  TouchLocks::Reset();
-  Tile::s_tileid = 0;  // pieces are numbered as in a fresh process, whatever ran before
-  GameRecord::SetSource({});
-  GameRecord::SetWriteBack({});
-  GameBus::ClearSent();
-  GameBus::SetRecording(options_.recordEvents);
-  GameModel::Seed(options_.seed);
-  Clock::SetWall(clock_);
-}
-
-void LevelHarness::LeaveWorld() {
-  // Every node goes before the maps the boards were built from.
-  Engine::Get().SetBackend(nullptr);
-  Framework::ResetForTests();
-  TouchLocks::Reset();
-  GameRecord::SetSource({});
-  GameRecord::SetWriteBack({});
-  GameBus::SetRecording(false);
-  GameBus::ClearSent();
-}
 
 void LevelHarness::SetRecordView(const MapTile& map) {
   GameRecord level;  // a first start, on the map's level
@@ -53,14 +28,17 @@ LevelHarness::LevelHarness(const LevelHarnessOptions& options)
       clock_(std::make_shared<FixedClock>(kStartWallMs)),
       wallMs_(double(kStartWallMs)),
       lastWallMs_(kStartWallMs) {
-  EnterWorld();
+  Engine::Get().SetBackend(&backend_);
+  GameBus::SetRecording(options_.recordEvents);
+  GameModel::Seed(options_.seed);
+  Clock::SetWall(clock_);
 }
 
 LevelHarness::LevelHarness(const MapTile& map, const LevelHarnessOptions& options) : LevelHarness(options) {
   Build(map);
 }
 
-LevelHarness::~LevelHarness() { LeaveWorld(); }
+LevelHarness::~LevelHarness() { Engine::Get().SetBackend(nullptr); }
 
 Game* LevelHarness::Build(const MapTile& map) {
   const MapTile& kept = maps_.emplace_back(map);

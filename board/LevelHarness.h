@@ -4,9 +4,9 @@
 // next frame and a release on the frame after. The map is handed to the board directly, so the
 // process's map store is never touched.
 //
-// The harness owns the process-wide world (framework hooks, back end, wall clock, touch locks,
-// piece numbers, the record view, the game's random draws) while it lives, so only one can live at a time and
-// only on one thread; see kLevelSimIsThreadSafe.
+// Each harness runs its level in a World of its own (back end, wall clock, touch locks, the record
+// view, the game's random draws), current on its thread while the harness lives; harnesses on
+// different threads share nothing mutable. On one thread their lifetimes nest.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -18,14 +18,15 @@
 #include "board/Game.h"
 #include "board/LevelReport.h"
 #include "engine/Clock.h"
+#include "engine/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "tables/MapTile.h"
 
 namespace unpark {
 
-// Whether two harnesses may run at once on different threads. They share the process-wide world
-// until each gets a world of its own; drivers that run levels in parallel read this switch.
-inline constexpr bool kLevelSimIsThreadSafe = false;
+// Whether two harnesses may run at once on different threads; drivers that run levels in parallel
+// read this switch.
+inline constexpr bool kLevelSimIsThreadSafe = true;
 
 struct LevelHarnessOptions {
   uint64_t seed = 1;           // the game's random draws
@@ -84,13 +85,13 @@ class LevelHarness {
   nlohmann::ordered_json Report() const;
 
  private:
-  // All process-wide state the level reads, set up and torn down in one place each.
-  void EnterWorld();
-  void LeaveWorld();
   // What the board reads of the player's record for this level.
   static void SetRecordView(const MapTile& map);
 
   LevelHarnessOptions options_;
+  // First: the back end below already writes the screen size into the World.
+  World world_;
+  World::Scope scope_{world_};
   HeadlessBackend backend_;
   std::shared_ptr<FixedClock> clock_;
   double wallMs_ = 0;

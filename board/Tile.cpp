@@ -12,12 +12,19 @@
 #include "engine/anim/Animator.h"
 #include "engine/model/ModelCache.h"
 #include "engine/model/MeshRenderer.h"
+#include "engine/World.h"
 #include "engine/tween/Tween.h"
 #include "framework/UIBase.h"
 
 namespace unpark {
 
-int32_t Tile::s_tileid = 0;
+namespace {
+struct TileIds {
+  int32_t last = 0;
+};
+}  // namespace
+
+int32_t& Tile::s_tileid() { return World::Current().Get<TileIds>().last; }
 
 namespace {
 // A post is up when its bone stands above a fifth of its travel.
@@ -32,7 +39,7 @@ void Tile::OnDestroy() { RemoveFace(); }
 
 void Tile::Init(EmTType _emtt, int32_t _idx, float _angle, int32_t _tcolor, const std::vector<int32_t>& _rs,
                 const GameRecord& rec) {
-  oid = ++s_tileid;
+  oid = ++s_tileid();
   emtt = _emtt;
   idx = _idx;
   tcolor = _tcolor;
@@ -192,7 +199,7 @@ void Tile::PlayFace(const std::string& name) {
   if (auto tpl = Game::FindPreWithKey(name)) face = ModelCache::Instantiate(*tpl, layer);
   if (!face) face = Node::Create(name, layer);
   traFace = face;
-  float s = Game::s_gcdr > 0 ? std::round(1.3f / Game::s_gcdr * 0.33f * 100.0f) / 100.0f : 1.0f;
+  float s = Game::s_gcdr() > 0 ? std::round(1.3f / Game::s_gcdr() * 0.33f * 100.0f) / 100.0f : 1.0f;
   UpdateFace();
   face->localScale = Vec3{1, 1, 1} * (0.6f * s);
   Sequence seq;

@@ -17,7 +17,8 @@ namespace unpark {
 
 class Tile : public Behaviour {
  public:
-  static int32_t s_tileid;
+  // The last piece id given out in this World: ids are unique in a running game and never reused.
+  static int32_t& s_tileid();
 
   EmTType emtt = EmTType::NULL_;
   int32_t oid = 0;

@@ -11,7 +11,6 @@ class TouchLocks {
   static void Unlock(const std::string& name);
   static bool IsLocked();
   static bool IsLocked(const std::string& name);
-  static void Reset();
 };
 
 }  // namespace unpark

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "engine/AssetPath.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
-std::unique_ptr<AudioDevice>& Slot() {
-  static std::unique_ptr<AudioDevice> d = std::make_unique<RecordingAudioDevice>();
-  return d;
-}
+struct DeviceSlot {
+  std::unique_ptr<AudioDevice> device = std::make_unique<RecordingAudioDevice>();
+};
+std::unique_ptr<AudioDevice>& Slot() { return World::Current().Get<DeviceSlot>().device; }
 }  // namespace
 
 AudioDevice& AudioDevice::Get() { return *Slot(); }

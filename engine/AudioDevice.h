@@ -35,7 +35,7 @@ class AudioDevice {
   virtual void PauseAll() = 0;
   virtual void ResumeAll() = 0;
 
-  // The process-wide device; a RecordingAudioDevice until another is installed.
+  // The current World's device; a RecordingAudioDevice until another is installed.
   static AudioDevice& Get();
   // nullptr restores a fresh recording device.
   static void Install(std::unique_ptr<AudioDevice> device);

@@ -3,6 +3,7 @@
 // messages a person can act on, and a load-once cache of parsed assets keyed by normalised name.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,8 +28,13 @@ inline std::pair<int, int> TextLineColumn(std::string_view text, size_t byte) {
   return {line, col};
 }
 
+// Parsed assets never change, so one cache serves every World; the lock is for Worlds on other
+// threads (recursive: a parse may load another asset of the same kind).
 template <typename T>
-using AssetCache = std::map<std::string, std::shared_ptr<const T>, std::less<>>;
+struct AssetCache {
+  std::recursive_mutex mu;
+  std::map<std::string, std::shared_ptr<const T>, std::less<>> map;
+};
 
 // The cached asset, or it read, parsed and cached. T has `assetName` and a `root` with a `name`,
 // which defaults to the last step of the asset name. Failures are logged under `kind`.
@@ -41,7 +47,8 @@ std::shared_ptr<const T> LoadCachedAsset(std::string_view kind, std::string_view
     Log::Error(k + ": \"" + std::string(assetName) + "\": not a valid asset name");
     return nullptr;
   }
-  if (auto it = cache.find(*norm); it != cache.end()) return it->second;
+  std::lock_guard lock(cache.mu);
+  if (auto it = cache.map.find(*norm); it != cache.map.end()) return it->second;
   std::string file;
   auto text = AssetPath::ReadText(*norm, &file);
   if (!text) {
@@ -60,7 +67,7 @@ std::shared_ptr<const T> LoadCachedAsset(std::string_view kind, std::string_view
     size_t slash = norm->rfind('/');
     asset->root.name = slash == std::string::npos ? *norm : norm->substr(slash + 1);
   }
-  cache[*norm] = asset;
+  cache.map[*norm] = asset;
   return asset;
 }
 

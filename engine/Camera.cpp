@@ -5,24 +5,21 @@
 
 #include "engine/Input.h"
 #include "engine/Node.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
 
-// Never freed: cameras on nodes of static scenes may outlive any static registry at exit.
-std::vector<Camera*>& Registry() {
-  static auto* all = new std::vector<Camera*>();
-  return *all;
-}
+struct CameraList {
+  std::vector<Camera*> all;
+};
+std::vector<Camera*>& Registry() { return World::Current().Get<CameraList>().all; }
 
 struct MainSlot {
   Camera* camera = nullptr;
   NodeRef node;
 };
-MainSlot& Main() {
-  static MainSlot m;
-  return m;
-}
+MainSlot& Main() { return World::Current().Get<MainSlot>(); }
 
 struct Pose {
   Vec3 pos, right, up, forward;

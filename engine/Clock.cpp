@@ -1,5 +1,7 @@
 #include "engine/Clock.h"
 
+#include "engine/World.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -18,14 +20,11 @@ int SystemClock::LocalOffsetMinutes(int64_t atMs) const {
 }
 
 namespace {
-std::shared_ptr<WallClock>& WallSlot() {
-  static std::shared_ptr<WallClock> slot = std::make_shared<SystemClock>();
-  return slot;
-}
-FrameTime& FrameSlot() {
-  static FrameTime f;
-  return f;
-}
+struct WallSlotOf {
+  std::shared_ptr<WallClock> clock = std::make_shared<SystemClock>();
+};
+std::shared_ptr<WallClock>& WallSlot() { return World::Current().Get<WallSlotOf>().clock; }
+FrameTime& FrameSlot() { return World::Current().Get<FrameTime>(); }
 }  // namespace
 
 const WallClock& Clock::Wall() { return *WallSlot(); }
@@ -46,7 +45,5 @@ void Time::BeginFrame(float unscaledDt) {
   f.time += f.deltaTime;
   f.frameCount += 1;
 }
-
-void Time::Reset() { FrameSlot() = FrameTime{}; }
 
 }  // namespace unpark

@@ -40,7 +40,7 @@ class Clock {
  public:
   static const WallClock& Wall();
   static int64_t NowMs() { return Wall().NowMs(); }
-  // Replaces the wall clock for the whole process; nullptr restores the system clock.
+  // Replaces the wall clock of the current World; nullptr restores the system clock.
   static void SetWall(std::shared_ptr<WallClock> clock);
 };
 
@@ -63,7 +63,6 @@ class Time {
   static void SetTimeScale(float s);
   // Engine only: begins a frame of `unscaledDt` seconds.
   static void BeginFrame(float unscaledDt);
-  static void Reset();
 };
 
 }  // namespace unpark

@@ -31,7 +31,7 @@ class Behaviour : public Component {
   bool started() const { return started_; }
 
  private:
-  friend class Engine;
+  friend class World;
   bool started_ = false;
 };
 

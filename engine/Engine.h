@@ -1,7 +1,6 @@
 #pragma once
-// The frame, in a fixed order: input → behaviours (scene order) → timers → tweens → physics →
-// end-of-frame destruction → render. Systems above the engine hook into their phase; the engine
-// itself knows nothing of the game.
+// The frame loop's settings and the back end of one World (World.h runs the frame). Phase hooks are
+// for observers after a phase's own work; every system of the frame is stepped by the World itself.
 #include <functional>
 #include <vector>
 
@@ -20,8 +19,11 @@ class Backend {
   virtual float NextDelta() = 0;
 };
 
+class World;
+
 class Engine {
  public:
+  // The Engine of the current World.
   static Engine& Get();
 
   void SetBackend(Backend* backend) { backend_ = backend; }
@@ -42,11 +44,10 @@ class Engine {
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_ || (backend_ && backend_->QuitRequested()); }
 
-  // Tests: forgets hooks and the quit flag.
-  void Reset();
-
  private:
-  void UpdateBehaviours(float dt);
+  friend class World;
+  explicit Engine(World& w) : world_(&w) {}
+  void RunHooks(FramePhase phase, float dt);
   struct Hook {
     int id;
     FramePhase phase;
@@ -54,6 +55,7 @@ class Engine {
   };
   std::vector<Hook> hooks_;
   int nextHook_ = 1;
+  World* world_;
   Backend* backend_ = nullptr;
   bool quit_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/World.h"
+
 #include <algorithm>
 #include <map>
 
@@ -22,10 +24,7 @@ struct InputState {
   bool safeSet = false;
 };
 
-InputState& S() {
-  static InputState s;
-  return s;
-}
+InputState& S() { return World::Current().Get<InputState>(); }
 
 }  // namespace
 
@@ -62,14 +61,6 @@ void Input::RemoveListener(int id) {
 void Input::SetFilter(std::function<bool()> blocked) { S().blocked = std::move(blocked); }
 bool Input::pointerDown() { return S().down; }
 Vec2 Input::pointerPosition() { return S().pos; }
-
-void Input::Reset() {
-  int w = S().width, h = S().height;
-  S() = InputState{};
-  S().width = w;
-  S().height = h;
-  S().safe = {0, 0, float(w), float(h)};
-}
 
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }

@@ -29,7 +29,6 @@ class Input {
   // The latest pointer state, as a polled API would see it.
   static bool pointerDown();
   static Vec2 pointerPosition();
-  static void Reset();
 };
 
 class Screen {

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
 
-// Never freed: lights on static scenes' nodes may outlive a static registry at exit.
-std::vector<DirectionalLight*>& Lights() {
-  static auto* all = new std::vector<DirectionalLight*>();
-  return *all;
-}
+struct LightList {
+  std::vector<DirectionalLight*> all;
+};
+std::vector<DirectionalLight*>& Lights() { return World::Current().Get<LightList>().all; }
 
 }  // namespace
 
@@ -45,11 +45,6 @@ DirectionalLight* DirectionalLight::main() {
   return nullptr;
 }
 
-RenderSettings& RenderSettings::Get() {
-  static RenderSettings s;
-  return s;
-}
-
-void RenderSettings::Reset() { Get() = RenderSettings{}; }
+RenderSettings& RenderSettings::Get() { return World::Current().Get<RenderSettings>(); }
 
 }  // namespace unpark

@@ -27,7 +27,7 @@ class DirectionalLight final : public CopyableComponent<DirectionalLight> {
   std::string TypeName() const override { return "DirectionalLight"; }
 };
 
-// Scene-wide look settings, one set for the whole process.
+// Scene-wide look settings, one set per World.
 struct RenderSettings {
   Color ambientSky{0.62f, 0.66f, 0.74f};     // ambient reaching surfaces facing up
   Color ambientGround{0.42f, 0.40f, 0.36f};  // ambient reaching surfaces facing down
@@ -44,7 +44,6 @@ struct RenderSettings {
   Vec3 fallbackLightDirection{-0.35f, -0.85f, 0.4f};
 
   static RenderSettings& Get();
-  static void Reset();
 };
 
 }  // namespace unpark

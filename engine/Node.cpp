@@ -3,19 +3,17 @@
 #include <algorithm>
 
 #include "engine/Scene.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
 
-SlotTable<Node>& Registry() {
-  static SlotTable<Node> table;
-  return table;
-}
+struct Graves {
+  std::vector<std::unique_ptr<Node>> nodes;
+};
 
-std::vector<std::unique_ptr<Node>>& Graveyard() {
-  static std::vector<std::unique_ptr<Node>> g;
-  return g;
-}
+SlotTable<Node>& Registry() { return World::Current().Get<SlotTable<Node>>(); }
+std::vector<std::unique_ptr<Node>>& Graveyard() { return World::Current().Get<Graves>().nodes; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
@@ -146,10 +147,7 @@ std::vector<std::string> PrefsStore::Keys() {
 }
 
 namespace {
-PrefsStore& GameStore() {
-  static PrefsStore s;
-  return s;
-}
+PrefsStore& GameStore() { return World::Current().Get<PrefsStore>(); }
 }  // namespace
 
 std::string Prefs::FilePath() { return Paths::DataDir() + "/prefs.sqlite3"; }

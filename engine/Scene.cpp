@@ -1,5 +1,7 @@
 #include "engine/Scene.h"
 
+#include "engine/World.h"
+
 #include <map>
 
 namespace unpark {
@@ -26,10 +28,7 @@ struct SceneState {
   std::map<std::string, Scenes::Builder> builders;
 };
 
-SceneState& S() {
-  static SceneState s;
-  return s;
-}
+SceneState& S() { return World::Current().Get<SceneState>(); }
 
 Node* FindActive(Node* n, std::string_view name) {
   for (int i = 0; i < n->childCount(); ++i) {

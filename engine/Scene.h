@@ -38,7 +38,8 @@ class Scenes {
   static void KeepAcrossScenes(Node* n);
   // The first active node of that name in any loaded scene, depth first, the active scene first.
   static Node* FindActiveByName(std::string_view name);
-  // Tests: destroys every node of every scene, forgets the builders and releases the memory.
+  // Destroys every node of every scene, forgets the builders and releases the memory (at shutdown,
+  // and when the World goes).
   static void ResetAll();
 };
 

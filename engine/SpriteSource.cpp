@@ -1,11 +1,15 @@
 #include "engine/SpriteSource.h"
 
+#include "engine/World.h"
+
 namespace unpark {
 namespace {
-SpriteSource* g_source = nullptr;
-}
+struct SourceSlot {
+  SpriteSource* source = nullptr;
+};
+}  // namespace
 
-SpriteSource* SpriteSource::Get() { return g_source; }
-void SpriteSource::Set(SpriteSource* source) { g_source = source; }
+SpriteSource* SpriteSource::Get() { return World::Current().Get<SourceSlot>().source; }
+void SpriteSource::Set(SpriteSource* source) { World::Current().Get<SourceSlot>().source = source; }
 
 }  // namespace unpark

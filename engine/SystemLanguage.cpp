@@ -1,5 +1,7 @@
 #include "engine/SystemLanguage.h"
 
+#include "engine/World.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -7,10 +9,10 @@
 namespace unpark {
 namespace {
 
-std::optional<std::string>& OverrideSlot() {
-  static std::optional<std::string> s;
-  return s;
-}
+struct LanguageOverride {
+  std::optional<std::string> language;
+};
+std::optional<std::string>& OverrideSlot() { return World::Current().Get<LanguageOverride>().language; }
 
 std::string Lower(std::string_view s) {
   std::string out(s);

@@ -1,15 +1,15 @@
 #include "engine/Vibration.h"
 
+#include "engine/World.h"
+
 namespace unpark {
 namespace {
-Vibration::Sink& TheSink() {
-  static Vibration::Sink s;
-  return s;
-}
-std::vector<Vibration::Call>& TheCalls() {
-  static std::vector<Vibration::Call> c;
-  return c;
-}
+struct VibrationState {
+  Vibration::Sink sink;
+  std::vector<Vibration::Call> calls;
+};
+Vibration::Sink& TheSink() { return World::Current().Get<VibrationState>().sink; }
+std::vector<Vibration::Call>& TheCalls() { return World::Current().Get<VibrationState>().calls; }
 }  // namespace
 
 void Vibration::Vibrate(int64_t milliseconds) {

@@ -1,10 +1,9 @@
 #include "framework/AudioSettings.h"
 
+#include "engine/World.h"
+
 namespace unpark {
 
-AudioSettings& AudioSettings::Get() {
-  static AudioSettings s;
-  return s;
-}
+AudioSettings& AudioSettings::Get() { return World::Current().Get<AudioSettings>(); }
 
 }  // namespace unpark

@@ -13,8 +13,6 @@ struct AudioSettings {
   bool MusicOn() const { return !musicOn || musicOn(); }
 
   static AudioSettings& Get();
-  // Both readers removed (tests).
-  static void Reset() { Get() = AudioSettings{}; }
 };
 
 }  // namespace unpark

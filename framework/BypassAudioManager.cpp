@@ -6,15 +6,16 @@
 
 #include "engine/AudioAssets.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "framework/Dispatcher.h"
 #include "framework/UIBase.h"
 
 namespace unpark {
 namespace {
-bool& Present() {
-  static bool present = true;
-  return present;
-}
+struct PlayerPresence {
+  bool present = true;
+};
+bool& Present() { return World::Current().Get<PlayerPresence>().present; }
 }  // namespace
 
 const std::vector<std::string>& BypassAudioManager::EffectNames() {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
@@ -19,12 +20,17 @@ struct Worker {
   std::atomic<bool> done{false};
 };
 
+// The worker pool serves every World of the process; each job reports back to the queue of the
+// World that started it.
 struct DispatchState {
   std::mutex mu;
-  std::deque<std::function<void()>> mainQueue;
   std::list<Worker> workers;  // stable addresses for the done flags
   std::atomic<int> running{0};
+  // For threads that a job starts itself: they report to the World that started the latest job.
+  std::weak_ptr<MainQueue> latestHome;
 };
+
+thread_local std::shared_ptr<MainQueue> homeQueue;  // on a worker: its World's queue
 
 DispatchState& S() {
   static DispatchState s;
@@ -55,7 +61,15 @@ void Dispatcher::RunOnWorker(std::function<void()> job) {
   ReapFinished();
   S().running++;
   Worker& w = S().workers.emplace_back();
-  w.thread = std::thread([job = std::move(job), &w]() {
+  std::shared_ptr<MainQueue> home;
+  if (World* world = World::TryCurrent()) {
+    home = world->mainQueueHandle();
+    S().latestHome = home;
+  } else {
+    home = homeQueue ? homeQueue : S().latestHome.lock();
+  }
+  w.thread = std::thread([job = std::move(job), home = std::move(home), &w]() {
+    homeQueue = home;
     // An exception leaving a thread would end the process; report it and free the place.
     try {
       job();
@@ -64,24 +78,29 @@ void Dispatcher::RunOnWorker(std::function<void()> job) {
     } catch (...) {
       Log::Error("worker job failed");
     }
+    homeQueue.reset();
     S().running--;
     w.done = true;
   });
 }
 
 void Dispatcher::QueueOnMain(std::function<void()> job) {
+  // Queued under the pool's lock, so a result waits while the main thread is starting a worker.
   std::lock_guard lock(S().mu);
-  S().mainQueue.push_back(std::move(job));
+  std::shared_ptr<MainQueue> latest;
+  MainQueue* q = nullptr;
+  if (World* w = World::TryCurrent()) {
+    q = &w->mainQueue();
+  } else if (homeQueue) {
+    q = homeQueue.get();
+  } else if ((latest = S().latestHome.lock())) {
+    q = latest.get();
+  }
+  if (q) q->Push(std::move(job));
+  else Log::Error("QueueOnMain from a thread without a World");
 }
 
-void Dispatcher::Update() {
-  std::deque<std::function<void()>> batch;
-  {
-    std::lock_guard lock(S().mu);
-    batch.swap(S().mainQueue);
-  }
-  for (auto& j : batch) j();
-}
+void Dispatcher::Update() { World::Current().mainQueue().RunPending(); }
 
 int Dispatcher::RunningWorkers() { return S().running.load(); }
 
@@ -93,8 +112,7 @@ void Dispatcher::Shutdown() {
   }
   for (auto& w : all)
     if (w.thread.joinable()) w.thread.join();
-  std::lock_guard lock(S().mu);
-  S().mainQueue.clear();
+  if (World* world = World::TryCurrent()) world->mainQueue().Clear();
 }
 
 }  // namespace unpark

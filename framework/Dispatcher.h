@@ -12,7 +12,8 @@ class Dispatcher {
   static constexpr int kMaxWorkers = 8;
   // Returns once the job has a worker; waits (polling every 100 ms) while all 8 are busy.
   static void RunOnWorker(std::function<void()> job);
-  // Thread-safe. The job runs on the main thread in the next Update.
+  // Thread-safe. The job runs on the main thread of the current World (on a worker: of the World
+  // that started it) in its next frame.
   static void QueueOnMain(std::function<void()> job);
   template <typename Arg>
   static void QueueOnMain(std::function<void(Arg)> job, Arg arg) {
@@ -25,7 +26,7 @@ class Dispatcher {
       if (owner) job();
     });
   }
-  // Main thread, once per frame: runs what was queued before this call.
+  // Runs what was queued before this call; the World does this once per frame.
   static void Update();
   static int RunningWorkers();
   // Waits for every worker to finish (at exit and in tests).

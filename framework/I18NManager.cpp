@@ -7,6 +7,7 @@
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/SystemLanguage.h"
+#include "engine/World.h"
 #include "framework/Dispatcher.h"
 #include "framework/LocalEvent.h"
 
@@ -15,15 +16,17 @@ namespace unpark {
 // ---- The record hooks ----
 
 namespace {
-std::string& MemoryLanguage() {
-  static std::string s;
-  return s;
-}
+struct Memory {
+  std::string language;
+  I18NManager::RecordHooks hooks;
+};
+std::string& MemoryLanguage() { return World::Current().Get<Memory>().language; }
 I18NManager::RecordHooks DefaultHooks() {
   return {[] { return MemoryLanguage(); }, [](const std::string& language) { MemoryLanguage() = language; }};
 }
 I18NManager::RecordHooks& Hooks() {
-  static I18NManager::RecordHooks hooks = DefaultHooks();
+  auto& hooks = World::Current().Get<Memory>().hooks;
+  if (!hooks.get) hooks = DefaultHooks();
   return hooks;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "framework/LocalEvent.h"
 
+#include "engine/World.h"
+
 #include <algorithm>
 
 namespace unpark {
@@ -7,10 +9,10 @@ namespace {
 
 using HandlerList = std::vector<std::shared_ptr<_Handler>>;
 
-std::map<std::string, HandlerList>& handlerss() {
-  static std::map<std::string, HandlerList> m;
-  return m;
-}
+struct HandlerMap {
+  std::map<std::string, HandlerList> byName;
+};
+std::map<std::string, HandlerList>& handlerss() { return World::Current().Get<HandlerMap>().byName; }
 
 std::string KeyOf(const std::string& eventName, const std::string& tag) {
   return tag.empty() ? std::string() : eventName + "_" + tag;
@@ -125,6 +127,5 @@ size_t LocalEvent::HandlerCount(const std::string& eventName) {
 
 bool LocalEvent::HasEvent(const std::string& eventName) { return handlerss().count(eventName) > 0; }
 
-void LocalEvent::Reset() { handlerss().clear(); }
 
 }  // namespace unpark

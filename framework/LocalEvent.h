@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide bus: handlers registered by event name, each owned by a node and dropped when
+// The World's bus: handlers registered by event name, each owned by a node and dropped when
 // that node is destroyed, called synchronously in registration order over a snapshot.
 //
 // A C++ callable has no identity, so each registration names its handler with a tag (for example
@@ -89,8 +89,6 @@ class LocalEvent {
 
   static size_t HandlerCount(const std::string& eventName);
   static bool HasEvent(const std::string& eventName);
-  // Tests: forgets every handler.
-  static void Reset();
 
  private:
   template <typename Tuple, size_t... I>

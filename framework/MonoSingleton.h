@@ -1,9 +1,10 @@
 #pragma once
-// A manager that exists once per process: created on first use on a node named after its type (found
+// A manager that exists once per World: created on first use on a node named after its type (found
 // among the active nodes, or made and kept across scene switches), gone when that node is destroyed.
 // T must be a Behaviour with `static constexpr const char* kTypeName`.
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 
 namespace unpark {
 
@@ -27,10 +28,10 @@ class MonoSingleton : public Behaviour {
   std::string TypeName() const override { return T::kTypeName; }
 
  private:
-  static CompRef<T>& Slot() {
-    static CompRef<T> slot;
-    return slot;
-  }
+  struct Instance {
+    CompRef<T> ref;
+  };
+  static CompRef<T>& Slot() { return World::Current().Get<Instance>().ref; }
 };
 
 }  // namespace unpark

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "framework/LocalEvent.h"
 
 namespace unpark {
@@ -14,20 +15,14 @@ struct WalletState {
   bool spentCoin = false;
   int dailySock = 0, sockSum = 0;
 };
-WalletState& W() {
-  static WalletState s;
-  return s;
-}
+WalletState& W() { return World::Current().Get<WalletState>(); }
 
 struct SettingsState {
   PlayerSettings::Hooks hooks;
   std::map<PlayerSettings::Key, bool> values{
       {PlayerSettings::Key::Music, true}, {PlayerSettings::Key::Sound, true}, {PlayerSettings::Key::Vibration, true}};
 };
-SettingsState& P() {
-  static SettingsState s;
-  return s;
-}
+SettingsState& P() { return World::Current().Get<SettingsState>(); }
 
 void Store(Currency c, int v) {
   if (W().hooks.set) W().hooks.set(c, v);
@@ -54,7 +49,6 @@ const char* Wallet::Name(Currency c) {
 }
 
 void Wallet::SetHooks(Hooks hooks) { W().hooks = std::move(hooks); }
-void Wallet::ResetForTests() { W() = WalletState{}; }
 
 int Wallet::Get(Currency c) { return W().hooks.get ? W().hooks.get(c) : W().amounts[c]; }
 
@@ -100,7 +94,6 @@ void Wallet::MarkCoinSpent() {
 }
 
 void PlayerSettings::SetHooks(Hooks hooks) { P().hooks = std::move(hooks); }
-void PlayerSettings::ResetForTests() { P() = SettingsState{}; }
 bool PlayerSettings::Get(Key k) { return P().hooks.get ? P().hooks.get(k) : P().values[k]; }
 
 void PlayerSettings::Set(Key k, bool on) {

@@ -30,7 +30,6 @@ class Wallet {
     std::function<void(Currency, int amount, const std::string& reason)> onSpend;
   };
   static void SetHooks(Hooks hooks);
-  static void ResetForTests();
 
   static int Get(Currency c);
   // Adds a reward; amount <= 0 does nothing.
@@ -52,7 +51,6 @@ class PlayerSettings {
     std::function<void(Key, bool)> set;  // store only; Set sends "syncdata"
   };
   static void SetHooks(Hooks hooks);
-  static void ResetForTests();
   static bool Get(Key k);
   static void Set(Key k, bool on);
 };

@@ -1,15 +1,14 @@
 #include "tables/CsvManager.h"
 
+#include "engine/World.h"
+
 namespace unpark {
 
 CsvManager::CsvManager() {
   ForEachTableClass([this]<typename T>() { AddTable<T>(); });
 }
 
-CsvManager& CsvManager::Ins() {
-  static CsvManager ins;
-  return ins;
-}
+CsvManager& CsvManager::Ins() { return World::Current().Get<CsvManager>(); }
 
 namespace {
 template <typename T>

@@ -1,5 +1,5 @@
 #pragma once
-// The process's one table store: the thirteen balance tables and the lookups screens need.
+// The World's one table store: the thirteen balance tables and the lookups screens need.
 // Loaded once at start-up; never changed after.
 #include <array>
 #include <cstdint>

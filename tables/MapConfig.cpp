@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "framework/TextAssetLoader.h"
 #include "tables/CsvBase.h"
 
@@ -141,10 +142,7 @@ std::optional<MapError> ReadMap(const Json& v, const std::string& name, MapTile&
 
 }  // namespace
 
-MapConfig& MapConfig::Ins() {
-  static MapConfig ins;
-  return ins;
-}
+MapConfig& MapConfig::Ins() { return World::Current().Get<MapConfig>(); }
 
 std::optional<LoadError> MapConfig::Parse(std::string_view text, const std::string& file, MapStore& out) {
   out.clear();

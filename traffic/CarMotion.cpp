@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "board/Game.h"
 #include "board/GameBus.h"
@@ -151,10 +152,17 @@ void Game::_UpdateBall(Car* car, float step) {
 
 void Game::_ColliderEff(Car* sTile, Tile* tTile, const std::string& path, float posDiff) {
   // Effects are decoration: a level plays the same without their files. Looked up once per path.
+  // Files do not come and go while the game runs, so the answers serve every World.
+  static std::mutex mu;
   static std::map<std::string, bool> present;
-  auto it = present.find(path);
-  if (it == present.end()) it = present.emplace(path, AssetPath::ResolveText(path).has_value()).first;
-  if (!it->second) return;
+  bool found;
+  {
+    std::lock_guard lock(mu);
+    auto it = present.find(path);
+    if (it == present.end()) it = present.emplace(path, AssetPath::ResolveText(path).has_value()).first;
+    found = it->second;
+  }
+  if (!found) return;
   S4Side C = sTile->Get4Side();
   S4Side P = tTile->emtt == EmTType::PILLAR ? tTile->GetPillars4Side() : tTile->Get4Side();
   float a = sTile->moveAngle, px, pz, s;

@@ -6,6 +6,7 @@
 #include "board/GameBus.h"
 #include "board/GameModel.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/Timer.h"
@@ -18,10 +19,10 @@ const std::vector<std::string> kRoleHitFaces{"face_6", "face_7", "face_8"};
 constexpr Vec3 kThrowGravity{0, -26.81f, 0};
 
 // The gravity before the first of overlapping throws comes back 4 s after the last one.
-Vec3& SavedGravity() {
-  static Vec3 saved{};
-  return saved;
-}
+struct SavedGravitySlot {
+  Vec3 gravity{};
+};
+Vec3& SavedGravity() { return World::Current().Get<SavedGravitySlot>().gravity; }
 
 void SetThrowGravity() {
   PhysicsWorld& w = PhysicsWorld::Get();

@@ -2,6 +2,7 @@
 // to a map and scanning a car's path to the edge.
 #include "board/Game.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "traffic/HintScan.h"
 
 namespace unpark {
@@ -27,15 +28,16 @@ Tile* PieceAnchoredAt(const Game& g, int32_t idx) {
 
 }  // namespace
 
-int64_t& Game::s_hintNodeBudget() {
-  static int64_t budget = 100000;
-  return budget;
-}
+namespace {
+struct HintBudgets {
+  int64_t nodes = 100000;
+  int64_t timeUs = 8000;
+};
+}  // namespace
 
-int64_t& Game::s_hintTimeBudgetUs() {
-  static int64_t budget = 8000;
-  return budget;
-}
+int64_t& Game::s_hintNodeBudget() { return World::Current().Get<HintBudgets>().nodes; }
+
+int64_t& Game::s_hintTimeBudgetUs() { return World::Current().Get<HintBudgets>().timeUs; }
 
 std::pair<float, float> Game::_HintAxis(float heading) {
   if (heading == 0 || heading == 180) return {0.0f, 180.0f};

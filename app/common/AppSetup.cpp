@@ -7,7 +7,6 @@
 #include "engine/Paths.h"
 #include "engine/Scene.h"
 #include "framework/Dispatcher.h"
-#include "framework/Framework.h"
 #include "progress/record/DataManager.h"
 #include "progress/startup/Login.h"
 
@@ -29,7 +28,6 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
   Log::OpenFile(dir + "/unpark.log");
   Paths::SetAssetsRoot(Paths::FindAssetsRoot(argv0));
   if (seed) GameModel::Seed(static_cast<uint64_t>(*seed));
-  Framework::Install();
   return true;
 }
 
@@ -54,8 +52,8 @@ void AppSetup::Shutdown() {
   // A save requested in the last timer period would otherwise be lost on a normal exit.
   DataManager::FlushIfRunning();
   Dispatcher::Shutdown();
-  // The managers' nodes (and their timers) go now, while the registries they leave are still alive;
-  // left to static destruction at exit they would outlive them.
+  // The managers' nodes (and their timers) go now, while the log is still open; left to the end of
+  // the World they would go after it.
   Scenes::ResetAll();
   Log::CloseFile();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What both front ends share: the data folder and log, the framework's frame hooks, the assets
-// root, the random seed, and the scenes of the game.
+// What both front ends share: the data folder and log, the assets root, the random seed, and the
+// scenes of the game, all in the current World (the front end's main makes it).
 #include <functional>
 #include <optional>
 #include <string>

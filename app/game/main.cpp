@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "framework/Dispatcher.h"
 #include "app/game/LevelScene.h"
@@ -65,6 +66,8 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  World world;
+  World::Scope worldScope(world);
   CommandLine cl(argc, argv);
   if (cl.Flag("--help") || cl.Flag("-h")) {
     PrintHelp();

@@ -5,6 +5,7 @@
 #include "BuildInfo.h"
 #include "app/tool/ToolCommand.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace unpark {
 
@@ -32,6 +33,8 @@ static void PrintHelp() {
 }
 
 int main(int argc, char** argv) {
+  World world;
+  World::Scope worldScope(world);
   // Progress lines would mix with the JSON readers expect; errors still reach stderr.
   Log::SetInfoToStderr(false);
   if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {

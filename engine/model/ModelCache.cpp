@@ -18,8 +18,8 @@ using nlohmann::json;
 
 namespace {
 
-std::map<std::string, std::shared_ptr<const ModelTemplate>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const ModelTemplate>, std::less<>> c;
+AssetCache<ModelTemplate>& Cache() {
+  static AssetCache<ModelTemplate> c;
   return c;
 }
 
@@ -130,10 +130,18 @@ Node* ModelCache::Instantiate(std::string_view assetName, Node* parent) {
 
 bool ModelCache::IsCached(std::string_view assetName) {
   auto norm = AssetPath::Normalize(assetName);
-  return norm && Cache().count(*norm) > 0;
+  if (!norm) return false;
+  std::lock_guard lock(Cache().mu);
+  return Cache().map.count(*norm) > 0;
 }
 
-size_t ModelCache::CachedCount() { return Cache().size(); }
-void ModelCache::Clear() { Cache().clear(); }
+size_t ModelCache::CachedCount() {
+  std::lock_guard lock(Cache().mu);
+  return Cache().map.size();
+}
+void ModelCache::Clear() {
+  std::lock_guard lock(Cache().mu);
+  Cache().map.clear();
+}
 
 }  // namespace unpark

@@ -2,60 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/World.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace unpark {
-namespace {
-
-struct HookState {
-  std::weak_ptr<int> alive;  // expires when Engine::Reset drops the hook
-  bool everInstalled = false;
-};
-HookState& Hook() {
-  static HookState h;
-  return h;
-}
-
-}  // namespace
-
-namespace {
-PhysicsWorld*& Instance() {
-  static PhysicsWorld* w = nullptr;
-  return w;
-}
-}  // namespace
-
-PhysicsWorld& PhysicsWorld::Existing() {
-  // Never destroyed: bodies on nodes of static scenes unregister themselves at exit.
-  if (!Instance()) Instance() = new PhysicsWorld();
-  return *Instance();
-}
-
-PhysicsWorld& PhysicsWorld::Get() {
-  Existing();
-  // Settings made after an engine reset belong to the new world, so it starts over first.
-  Install();
-  return *Instance();
-}
+PhysicsWorld& PhysicsWorld::Get() { return World::Current().Get<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->world->setGravity(ToBt(gravity_)); }
 
 PhysicsWorld::~PhysicsWorld() {
   for (Rigidbody* b : bodies_) b->Release();
-}
-
-void PhysicsWorld::Install() {
-  HookState& h = Hook();
-  if (!h.alive.expired()) return;
-  auto alive = std::make_shared<int>(0);
-  h.alive = alive;
-  Engine::Get().AddPhaseHook(FramePhase::Physics, [alive](float dt) { PhysicsWorld::Get().Advance(dt); });
-  // The engine was reset: the new world starts from the default settings.
-  if (h.everInstalled && Instance()) Instance()->Reset();
-  h.everInstalled = true;
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
@@ -122,17 +80,6 @@ void PhysicsWorld::StepOnce() {
   SyncBeforeStep();
   StepBullet();
   SyncAfterSteps();
-}
-
-void PhysicsWorld::Reset() {
-  for (Rigidbody* b : bodies_) b->Release();
-  impl_ = std::make_unique<Impl>();
-  fixedStep = 1.0f / 60.0f;
-  maxSubSteps = 4;
-  accumulator_ = 0;
-  steps_ = 0;
-  gravity_ = kDefaultGravity;
-  impl_->world->setGravity(ToBt(gravity_));
 }
 
 }  // namespace unpark

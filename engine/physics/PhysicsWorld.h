@@ -3,7 +3,7 @@
 // accumulated and whole fixed steps are run (at most maxSubSteps a frame; the rest is dropped), so
 // the simulation is the same for the same inputs whatever the frame rate. Before each step kinematic
 // bodies take their node's transform; after the frame's steps dynamic bodies write theirs back.
-// Runs in the engine's Physics phase.
+// One per World, stepped in the World's Physics phase.
 #include <memory>
 #include <vector>
 
@@ -16,11 +16,8 @@ class Rigidbody;
 class PhysicsWorld {
  public:
   static constexpr Vec3 kDefaultGravity{0, -9.81f, 0};
-  // The world; installs the hook when needed.
+  // The physics of the current World.
   static PhysicsWorld& Get();
-  // Installs the Physics-phase hook. Idempotent; runs by itself on the first use of the world after
-  // Engine::Reset dropped the hook (the world then starts over with the default settings).
-  static void Install();
 
   Vec3 gravity() const { return gravity_; }
   void SetGravity(Vec3 g);
@@ -29,7 +26,7 @@ class PhysicsWorld {
   float fixedStep = 1.0f / 60.0f;
   int maxSubSteps = 4;
 
-  // Accumulates `dt` and runs the whole fixed steps it completes (the hook calls this).
+  // Accumulates `dt` and runs the whole fixed steps it completes (the World calls this).
   void Advance(float dt);
   // One fixed step now, with the transform sync on both sides.
   void StepOnce();
@@ -38,20 +35,16 @@ class PhysicsWorld {
   // Bodies currently inside the Bullet world (active nodes only).
   int simulatedBodyCount() const;
 
-  // Tests: default gravity and step, an empty accumulator, a fresh Bullet world for the live bodies.
-  void Reset();
-
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // Internal: the world as it is, without installing anything (safe from destructors at exit).
-  static PhysicsWorld& Existing();
   struct Impl;  // Bullet objects
   Impl& impl() { return *impl_; }
 
  private:
   friend class Rigidbody;
+  friend class World;
   PhysicsWorld();
   void Register(Rigidbody* body);
   void Unregister(Rigidbody* body);

@@ -23,12 +23,11 @@ bool SameRotation(Quat a, Quat b) {
   return d > 1 - 1e-6f;
 }
 
-btDiscreteDynamicsWorld& World() { return *PhysicsWorld::Existing().impl().world; }
+btDiscreteDynamicsWorld& World() { return *PhysicsWorld::Get().impl().world; }
 
 }  // namespace
 
 Rigidbody::Rigidbody() {
-  PhysicsWorld::Install();
   PhysicsWorld::Get().Register(this);
   registered_ = true;
 }
@@ -48,7 +47,6 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       restitution_(o.restitution_),
       group_(o.group_),
       mask_(o.mask_) {
-  PhysicsWorld::Install();
   PhysicsWorld::Get().Register(this);
   registered_ = true;
 }
@@ -56,7 +54,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
 Rigidbody::~Rigidbody() { OnDestroy(); }
 
 void Rigidbody::OnDestroy() {
-  if (registered_) PhysicsWorld::Existing().Unregister(this);
+  if (registered_) PhysicsWorld::Get().Unregister(this);
   registered_ = false;
   Release();
 }
@@ -208,7 +206,7 @@ void Rigidbody::AddToWorld() {
   // A switched-off collider touches nothing: no group, no mask.
   int group = collisions_ ? group_ : 0, mask = collisions_ ? mask_ : 0;
   World().addRigidBody(body_, group, mask);
-  body_->setGravity(useGravity_ ? ToBt(PhysicsWorld::Existing().gravity()) : btVector3(0, 0, 0));
+  body_->setGravity(useGravity_ ? ToBt(PhysicsWorld::Get().gravity()) : btVector3(0, 0, 0));
   inWorld_ = true;
 }
 

@@ -165,13 +165,10 @@ class Sequence : public TweenOptions<Sequence> {
   Sequence& Place(At where, float atTime, int childId);
 };
 
-// The manager of every tween in the process.
+// The manager of every tween of the current World.
 class Tweens {
  public:
-  // Installs the Tweens-phase hook. Idempotent; also runs by itself when a tween is created after
-  // Engine::Reset dropped the hook (tweens of the old world are then dropped without callbacks).
-  static void Install();
-  // Advances every playing tween; the hook calls this with the frame's scaled and unscaled deltas.
+  // Advances every playing tween; the World calls this with the frame's scaled and unscaled deltas.
   static void Update(float dt, float unscaledDt);
   // Each returns how many top-level tweens it killed (a sequence counts once).
   static int Kill(const Node* target, bool complete = false);

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Clock.h"
-#include "engine/Engine.h"
+#include "engine/World.h"
 #include "engine/tween/TweenCore.h"
 
 namespace unpark {
@@ -23,26 +23,14 @@ struct Registry {
   std::unordered_map<int, Core*> index;
   int nextId = 1;
   bool updating = false;
-  bool everInstalled = false;
-  std::weak_ptr<int> hookAlive;  // expires when Engine::Reset drops the hook
 };
 
-Registry& R() {
-  static Registry r;
-  return r;
-}
+Registry& R() { return World::Current().Get<Registry>(); }
 
 void Unindex(Core* c) {
   R().index.erase(c->id);
   if (c->IsSequence())
     for (auto& it : static_cast<SequenceCore*>(c)->items) Unindex(it.core.get());
-}
-
-void DropAll() {
-  Registry& r = R();
-  r.top.clear();
-  r.pending.clear();
-  r.index.clear();
 }
 
 template <typename F>
@@ -129,7 +117,6 @@ Core* Find(int id) {
 }
 
 int RegisterTopLevel(std::unique_ptr<Core> c) {
-  Tweens::Install();
   Registry& r = R();
   c->id = r.nextId++;
   r.index[c->id] = c.get();
@@ -164,19 +151,6 @@ void KillCore(Core* c, bool complete) {
 }  // namespace tween_detail
 
 using namespace tween_detail;
-
-void Tweens::Install() {
-  Registry& r = R();
-  if (!r.hookAlive.expired()) return;
-  // The engine was reset: whatever belonged to the old world goes without a word.
-  if (r.everInstalled && !r.updating) DropAll();
-  r.everInstalled = true;
-  auto alive = std::make_shared<int>(0);
-  r.hookAlive = alive;
-  Engine::Get().AddPhaseHook(FramePhase::Tweens, [alive](float dt) {
-    Tweens::Update(dt, Time::unscaledDeltaTime());
-  });
-}
 
 void Tweens::Update(float dt, float unscaledDt) {
   Registry& r = R();
@@ -213,7 +187,6 @@ void Tweens::Update(float dt, float unscaledDt) {
 }
 
 int Tweens::Kill(const Node* target, bool complete) {
-  Install();
   if (!target) return 0;
   Handle h = target->handle();
   std::vector<Core*> hit;
@@ -226,7 +199,6 @@ int Tweens::Kill(const Node* target, bool complete) {
 }
 
 int Tweens::KillById(std::string_view id, bool complete) {
-  Install();
   std::vector<Core*> hit;
   ForEachTopLevel([&](Core* c) {
     if (c->sid == id) hit.push_back(c);
@@ -236,7 +208,6 @@ int Tweens::KillById(std::string_view id, bool complete) {
 }
 
 int Tweens::KillAll(bool complete) {
-  Install();
   std::vector<Core*> hit;
   ForEachTopLevel([&](Core* c) { hit.push_back(c); });
   for (Core* c : hit) KillCore(c, complete);
@@ -244,7 +215,6 @@ int Tweens::KillAll(bool complete) {
 }
 
 int Tweens::ActiveCount() {
-  Install();
   int n = 0;
   ForEachTopLevel([&](Core*) { ++n; });
   return n;

@@ -1,26 +1,51 @@
 #include "engine/ui/UIBehaviourRegistry.h"
 
 #include <map>
+#include <mutex>
 
 namespace unpark {
 namespace {
-std::map<std::string, UIBehaviourRegistry::Factory, std::less<>>& Map() {
-  static std::map<std::string, UIBehaviourRegistry::Factory, std::less<>> m;
-  return m;
+// One registry for the process: every World knows the same classes. Layers register again as they
+// start, possibly on several threads at once, hence the lock.
+struct Registry {
+  std::mutex mu;
+  std::map<std::string, UIBehaviourRegistry::Factory, std::less<>> byName;
+};
+Registry& R() {
+  static Registry r;
+  return r;
 }
 }  // namespace
 
-void UIBehaviourRegistry::Register(const std::string& name, Factory factory) { Map()[name] = std::move(factory); }
-
-bool UIBehaviourRegistry::Has(std::string_view name) { return Map().find(name) != Map().end(); }
-
-std::unique_ptr<Component> UIBehaviourRegistry::Create(std::string_view name) {
-  auto it = Map().find(name);
-  if (it == Map().end() || !it->second) return nullptr;
-  return it->second();
+void UIBehaviourRegistry::Register(const std::string& name, Factory factory) {
+  std::lock_guard lock(R().mu);
+  R().byName[name] = std::move(factory);
 }
 
-void UIBehaviourRegistry::Unregister(const std::string& name) { Map().erase(name); }
-void UIBehaviourRegistry::Clear() { Map().clear(); }
+bool UIBehaviourRegistry::Has(std::string_view name) {
+  std::lock_guard lock(R().mu);
+  return R().byName.find(name) != R().byName.end();
+}
+
+std::unique_ptr<Component> UIBehaviourRegistry::Create(std::string_view name) {
+  Factory make;
+  {
+    std::lock_guard lock(R().mu);
+    auto it = R().byName.find(name);
+    if (it == R().byName.end() || !it->second) return nullptr;
+    make = it->second;
+  }
+  return make();
+}
+
+void UIBehaviourRegistry::Unregister(const std::string& name) {
+  std::lock_guard lock(R().mu);
+  R().byName.erase(name);
+}
+
+void UIBehaviourRegistry::Clear() {
+  std::lock_guard lock(R().mu);
+  R().byName.clear();
+}
 
 }  // namespace unpark

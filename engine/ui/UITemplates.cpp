@@ -17,8 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-std::map<std::string, std::shared_ptr<const UITemplate>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const UITemplate>, std::less<>> c;
+AssetCache<UITemplate>& Cache() {
+  static AssetCache<UITemplate> c;
   return c;
 }
 
@@ -256,9 +256,14 @@ Node* UITemplates::Instantiate(std::string_view assetName, Node* parent) {
 
 bool UITemplates::IsCached(std::string_view assetName) {
   auto norm = AssetPath::Normalize(assetName);
-  return norm && Cache().count(*norm) > 0;
+  if (!norm) return false;
+  std::lock_guard lock(Cache().mu);
+  return Cache().map.count(*norm) > 0;
 }
 
-void UITemplates::Clear() { Cache().clear(); }
+void UITemplates::Clear() {
+  std::lock_guard lock(Cache().mu);
+  Cache().map.clear();
+}
 
 }  // namespace unpark

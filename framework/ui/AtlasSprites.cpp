@@ -1,6 +1,7 @@
 #include "framework/ui/AtlasSprites.h"
 
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "framework/SpriteLoadTweaks.h"
 #include "framework/ui/Assets.h"
 
@@ -59,8 +60,14 @@ void AtlasSprites::Load(const std::string& path, std::function<void(std::shared_
   });
 }
 
+namespace {
+struct AtlasSlot {
+  std::shared_ptr<AtlasSprites> instance = std::make_shared<AtlasSprites>();
+};
+}  // namespace
+
 void AtlasSprites::Install() {
-  static std::shared_ptr<AtlasSprites> instance = std::make_shared<AtlasSprites>();
+  auto& instance = World::Current().Get<AtlasSlot>().instance;
   SpriteSource::Set(instance.get());
   SpriteLookup::Install(instance);
 }

@@ -1,11 +1,13 @@
 #include "framework/ui/SpriteLookup.h"
 
+#include "engine/World.h"
+
 namespace unpark {
 namespace {
-std::shared_ptr<SpriteLookup>& Slot() {
-  static std::shared_ptr<SpriteLookup> s;
-  return s;
-}
+struct LookupSlot {
+  std::shared_ptr<SpriteLookup> lookup;
+};
+std::shared_ptr<SpriteLookup>& Slot() { return World::Current().Get<LookupSlot>().lookup; }
 }  // namespace
 
 void SpriteLookup::Install(std::shared_ptr<SpriteLookup> lookup) { Slot() = std::move(lookup); }

@@ -1,13 +1,15 @@
 #include "framework/ui/UIRandom.h"
 
+#include "engine/World.h"
+
 #include <random>
 
 namespace unpark {
 namespace {
-std::mt19937& Gen() {
-  static std::mt19937 g(std::random_device{}());
-  return g;
-}
+struct Generator {
+  std::mt19937 g{std::random_device{}()};
+};
+std::mt19937& Gen() { return World::Current().Get<Generator>().g; }
 }  // namespace
 
 int UIRandom::Int(int maxExclusive) {

@@ -1,15 +1,14 @@
 #include "framework/ui/UISound.h"
 
+#include "engine/World.h"
+
 namespace unpark {
 namespace {
 struct SoundState {
   std::function<void(const std::string&)> player;
   std::vector<std::string> played;
 };
-SoundState& S() {
-  static SoundState s;
-  return s;
-}
+SoundState& S() { return World::Current().Get<SoundState>(); }
 }  // namespace
 
 void UISound::SetPlayer(std::function<void(const std::string&)> player) { S().player = std::move(player); }
@@ -21,6 +20,5 @@ void UISound::Play(const std::string& name) {
 }
 
 const std::vector<std::string>& UISound::Played() { return S().played; }
-void UISound::ResetForTests() { S() = SoundState{}; }
 
 }  // namespace unpark

@@ -12,7 +12,6 @@ class UISound {
   static void SetPlayer(std::function<void(const std::string&)> player);
   static void Play(const std::string& name);
   static const std::vector<std::string>& Played();
-  static void ResetForTests();
 };
 
 }  // namespace unpark

@@ -27,12 +27,6 @@ class LevelSceneTest : public test::WorldTest {
     WorldTest::SetUp();
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
     Screen::SetSize(720, 1280);
-    TouchLocks::Reset();
-  }
-  void TearDown() override {
-    GameRecord::SetSource({});
-    TouchLocks::Reset();
-    WorldTest::TearDown();
   }
 
   // Opens `key` and runs until the cars have appeared and the board takes input.

@@ -26,9 +26,6 @@ class WiringTest : public WorldTest {
     UserData::user = std::make_unique<UserData>();
   }
   void TearDown() override {
-    Wallet::ResetForTests();
-    PlayerSettings::ResetForTests();
-    AudioSettings::Reset();
     GameRecord::SetSource({});
     GameRecord::SetWriteBack({});
     GameUIServices::Reset();

@@ -124,6 +124,8 @@ TEST_F(PhysicsTest, BodyLeavesTheWorldWhenItsNodeIsInactiveOrDestroyed) {
 
 TEST_F(PhysicsTest, SameInputsGiveTheSameMotion) {
   auto run = [this] {
+    World w;
+    World::Scope s(w);
     Ground();
     Rigidbody* a = Box("a", {0, 0.5f, 0});
     Rigidbody* b = Box("b", {0.4f, 2.5f, 0.2f});
@@ -131,9 +133,7 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameMotion) {
     a->AddTorque({50, 10, 10});
     b->AddExplosionForce(950, {0, 0, -1}, 10, 650);
     Frames(120);
-    Vec3 r = a->node()->position() + b->node()->position() * 10;
-    Framework::ResetForTests();
-    return r;
+    return a->node()->position() + b->node()->position() * 10;
   };
   Vec3 first = run();
   Vec3 second = run();

@@ -7,7 +7,6 @@
 #include "engine/Clock.h"
 #include "engine/Node.h"
 #include "engine/tween/Tween.h"
-#include "framework/Framework.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace unpark {
@@ -215,17 +214,22 @@ TEST_F(TweenTest, DestroyedTargetStopsSilently) {
   EXPECT_FALSE(Tween::Move(nullptr, {1, 1, 1}, 1).IsActive());
 }
 
-TEST_F(TweenTest, EngineResetDropsTheOldWorldsTweens) {
+TEST_F(TweenTest, AnotherWorldNeitherSeesNorRunsThisWorldsTweens) {
   int calls = 0;
   Tween::To([&](float) { ++calls; }, 0, 1, 1);
-  Framework::ResetForTests();  // forgets the engine's hooks, as between two tests
-  n = Node::Create("n");
-  Tween::Move(n, {1, 0, 0}, 0.1f);
+  {
+    World other;
+    World::Scope s(other);
+    Node* m = Node::Create("m");
+    Tween::Move(m, {1, 0, 0}, 0.1f);
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+    Frames(6);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(m->position(), (Vec3{1, 0, 0}));
+  }
   EXPECT_EQ(Tweens::ActiveCount(), 1);
-  Engine::Get().SetBackend(&backend);
-  Frames(6);
-  EXPECT_EQ(calls, 0);
-  EXPECT_EQ(n->position(), (Vec3{1, 0, 0}));
+  Frames(1);
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(TweenTest, PathsMoveAtConstantSpeedAndCanFaceAlongThePath) {

@@ -23,14 +23,12 @@ class AudioTest : public WorldTest {
     saved_ = Paths::AssetsRoot();
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
     AudioDevice::Install(nullptr);
-    AudioSettings::Reset();
     BypassAudioManager::SetPlayerPresent(true);
   }
   void TearDown() override {
     Dispatcher::Shutdown();
     WorldTest::TearDown();
     AudioDevice::Install(nullptr);
-    AudioSettings::Reset();
     BypassAudioManager::SetPlayerPresent(true);
     Paths::SetAssetsRoot(saved_);
   }

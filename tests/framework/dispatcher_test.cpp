@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/World.h"
 #include "framework/Dispatcher.h"
 #include "tests/testkit/TestWorld.h"
 
@@ -47,6 +48,20 @@ TEST_F(DispatcherTest, MainThreadJobsRunInTheNextFrameInTheOrderQueued) {
   EXPECT_TRUE(allOnMain);
   Frames(1);
   EXPECT_EQ(got.back(), -1);
+}
+
+TEST_F(DispatcherTest, AWorkerReportsToTheWorldThatStartedIt) {
+  std::vector<std::string> got;
+  World other;
+  {
+    World::Scope s(other);
+    Dispatcher::RunOnWorker([&] { Dispatcher::QueueOnMain([&] { got.push_back("other"); }); });
+  }
+  WaitForIdleWorkers();
+  Frames(1);
+  EXPECT_TRUE(got.empty());
+  other.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(got, (std::vector<std::string>{"other"}));
 }
 
 TEST_F(DispatcherTest, AJobForADestroyedOwnerIsDropped) {

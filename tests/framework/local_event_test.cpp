@@ -75,7 +75,7 @@ TEST_F(LocalEventTest, OneHandlerPerOwnerAndTag) {
        1, {"node", "node"}},
   };
   for (auto& k : cases) {
-    LocalEvent::Reset();
+    LocalEvent::Off("e", nullptr);
     got.clear();
     k.setup();
     EXPECT_EQ(LocalEvent::HandlerCount("e"), k.handlers) << k.what;
@@ -103,7 +103,7 @@ TEST_F(LocalEventTest, OffRemovesByTagOwnerOrBoth) {
       {"unknown event", [&] { LocalEvent::Off("nope", a); }, {"aF", "aG", "bF", "free"}},
   };
   for (auto& k : cases) {
-    LocalEvent::Reset();
+    LocalEvent::Off("e", nullptr);
     got.clear();
     LocalEvent::On("e", "T::F", Rec("aF"), a);
     LocalEvent::On("e", "T::G", Rec("aG"), a);

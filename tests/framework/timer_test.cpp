@@ -92,7 +92,6 @@ TEST_F(TimerTest, NoOwnerOrADestroyedOwnerSchedulesNothing) {
 }
 
 TEST_F(TimerTest, IdsStartAtOneAndRiseAcrossOwners) {
-  Timer::s_timeid = 0;
   Node* a = Node::Create("a");
   Node* b = Node::Create("b");
   EXPECT_EQ(UIBase::AddTime([] {}, 1, a, "x"), 1);

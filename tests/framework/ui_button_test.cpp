@@ -48,7 +48,7 @@ TEST_F(UIButton, PressAndReleaseTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    UISound::ResetForTests();
+    const int clicksBefore = Clicks();
     Node* a = MakeButton("a", {0, 0}, c.rectMode);
     int clicks = 0;
     a->GetComponent<NewButton>()->onClick.AddListener([&] { ++clicks; });
@@ -59,7 +59,7 @@ TEST_F(UIButton, PressAndReleaseTable) {
       Frames(1);
     }
     EXPECT_EQ(clicks, c.clicks);
-    EXPECT_EQ(Clicks(), c.sounds);
+    EXPECT_EQ(Clicks() - clicksBefore, c.sounds);
     a->Destroy();
     Frames(1);
   }
@@ -79,7 +79,7 @@ TEST_F(UIButton, PressShrinksAndReleaseSpringsBack) {
 TEST_F(UIButton, NothingReactsWhileTouchLocked) {
   for (bool rectMode : {false, true}) {
     SCOPED_TRACE(rectMode ? "rectangle" : "hit test");
-    UISound::ResetForTests();
+    const int clicksBefore = Clicks();
     Node* a = MakeButton("a", {0, 0}, rectMode);
     int clicks = 0;
     a->GetComponent<NewButton>()->onClick.AddListener([&] { ++clicks; });
@@ -88,7 +88,7 @@ TEST_F(UIButton, NothingReactsWhileTouchLocked) {
     Click(a);
     Frames(2);
     EXPECT_EQ(clicks, 0);
-    EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(Clicks() - clicksBefore, 0);
     EXPECT_NEAR(a->localScale.x, 1.0f, 1e-5);
     ui->UnTouchLock("adlock");
     a->Destroy();

@@ -70,9 +70,11 @@ TEST_F(UICoinbar, DecreaseShowsRedAndMarksCoinsSpent) {
   Node* bar = UITemplates::Instantiate("prefabs/iconbarui", ui->GetCurUI());
   Frames(1);
   CountSyncs();
-  // A change that did not go through Wallet::Spend is still noticed by the bar.
-  Wallet::SetHooks({});
-  Wallet::ResetForTests();
+  // A change that did not go through Wallet::Spend (the record changed underneath) is still noticed
+  // by the bar.
+  Wallet::Hooks emptied;
+  emptied.get = [](Currency) { return 0; };
+  Wallet::SetHooks(emptied);
   Frames(1);
   Node* icon = ui->GetCurUI()->FindChild("upicon");
   ASSERT_NE(icon, nullptr);

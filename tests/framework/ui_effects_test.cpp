@@ -84,7 +84,6 @@ TEST_F(UIEffects, CoinFlightTakesDistanceOver2000Seconds) {
 TEST_F(UIEffects, FlightsOverADestroyedScreenAreStillCreditedAndSaved) {
   for (bool socks : {false, true}) {
     SCOPED_TRACE(socks ? "socks" : "coins");
-    Wallet::ResetForTests();
     CountSyncs();
     *syncs = 0;
     Node* screen = Node::Create("screen", ui->GetCurUI());

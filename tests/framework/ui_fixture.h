@@ -24,9 +24,6 @@ class UIWorld : public WorldTest {
     WorldTest::SetUp();
     SetScreen(720, 1280);
     RegisterFrameworkUI();
-    Wallet::ResetForTests();
-    PlayerSettings::ResetForTests();
-    UISound::ResetForTests();
     UIBase::CreateSceneRoots();
     ui = UIBase::Ins();
     ui->UpdateScreenMetrics();

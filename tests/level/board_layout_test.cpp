@@ -92,7 +92,7 @@ TEST_F(GameTest, CarsAppearThenTouchIsReleased) {
     EXPECT_NEAR(c->node()->localScale.x, 1.0f, 1e-4f);
   }
   // The angled near camera for a small lot.
-  EXPECT_GE(Game::s_gcdr, 1.3f);
+  EXPECT_GE(Game::s_gcdr(), 1.3f);
 }
 
 TEST_F(GameTest, ResetRebuildsTheSameLevel) {

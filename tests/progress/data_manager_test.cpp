@@ -81,8 +81,7 @@ TEST_F(DataManagerTest, ASecondStartReadsWhatTheFirstWrote) {
   LocalEvent::Send("syncdata");
   Frames(2);
   std::string first = UserData::user->Serialize();
-  Framework::ResetForTests();
-  Engine::Get().SetBackend(&backend);
+  NewWorld();
   DataManager::Ins()->Init();
   EXPECT_EQ(UserData::user->Serialize(), first);
   Frames(4);

@@ -91,8 +91,7 @@ TEST_F(LoginRealLoadsTest, ADamagedPackagedFileStopsStartUpNamingIt) {
   };
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.file);
-    Framework::ResetForTests();
-    Engine::Get().SetBackend(&backend);
+    NewWorld();
     Scenes::Register(Login::kScene, &Login::BuildScene);
     Scenes::Register(Login::kGameScene, [this](Scene&) { ++gameOpens; });
     UITemplates::Clear();

@@ -32,8 +32,7 @@ TEST_F(LoginTest, TheGameOpensAtTheLaterOfTheBarAndTheSixthLoad) {
   };
   for (const TimingCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Framework::ResetForTests();
-    Engine::Get().SetBackend(&backend);
+    NewWorld();
     Scenes::Register(Login::kScene, &Login::BuildScene);
     Scenes::Register(Login::kGameScene, [this](Scene&) { ++gameOpens; });
     pending.clear();

@@ -26,10 +26,6 @@ class ResultRulesTest : public test::WorldTest {
     Wallet::SetHooks(std::move(h));
     u.coin = 100;
   }
-  void TearDown() override {
-    Wallet::ResetForTests();
-    WorldTest::TearDown();
-  }
   UserData u;
 };
 

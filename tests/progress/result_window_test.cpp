@@ -29,9 +29,7 @@ class ResultWindowTest : public test::UIWorld {
     Wallet::SetHooks(std::move(h));
   }
   void TearDown() override {
-    Wallet::ResetForTests();
     UserData::user.reset();
-    CsvManager::Ins().csvDatas.clear();
     UIWorld::TearDown();
   }
   template <typename Row>

@@ -59,8 +59,7 @@ TEST_F(AdManagerTest, AdsAreSetUpASecondAfterStartOnlyForAPlayerWhoHasProgressed
   const Case cases[] = {{EmLvType::ORDINARY, 0, false}, {EmLvType::ORDINARY, 1, true}, {EmLvType::BOSS, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
-    Framework::ResetForTests();
-    Engine::Get().SetBackend(&backend);
+    NewWorld();
     UserData::user->emlvt = c.mode;
     UserData::user->lv = c.lv;
     AdManager::Ins()->Init();

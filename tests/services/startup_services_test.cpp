@@ -27,8 +27,7 @@ class StartupServicesTest : public test::ServicesTest {
   // One launch: a fresh world, the start-up scene, frames until the game opens and the record is
   // written.
   bool Launch() {
-    Framework::ResetForTests();
-    Engine::Get().SetBackend(&backend);
+    NewWorld();
     Prefs::Close();
     StartupLoads::ResetToDefaults();
     int novices = 0;

@@ -42,7 +42,7 @@ struct ProveResult {
   nlohmann::ordered_json report;  // the final state, as `unpark-tool sim` prints it
 };
 
-// The assets root must be set. Runs the level alone in the process-wide world.
+// The assets root must be set. Runs the level in a World of its own, on the calling thread.
 ProveResult Prove(const MapTile& map, const ProveOptions& options = {});
 
 }  // namespace unpark::prover

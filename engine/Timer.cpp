@@ -1,25 +1,16 @@
-#include "framework/Timer.h"
+#include "engine/Timer.h"
 
 #include <algorithm>
 
 #include "engine/Node.h"
+#include "engine/World.h"
 
 namespace unpark {
 
-int32_t Timer::s_timeid = 0;
-
-namespace {
-// Never destroyed: timers on nodes kept across scenes may be released after static destructors ran.
-std::vector<Timer*>& AllTimers() {
-  static auto* all = new std::vector<Timer*>();
-  return *all;
-}
-}  // namespace
-
-Timer::Timer() { AllTimers().push_back(this); }
+Timer::Timer() : timers_(&World::Current().timers()) { timers_->all_.push_back(this); }
 
 Timer::~Timer() {
-  auto& all = AllTimers();
+  auto& all = timers_->all_;
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
@@ -30,7 +21,7 @@ int32_t Timer::AddTime(std::function<void()> func, float time, bool once, const 
   e->curTime = 0;
   e->once = once;
   e->name = name;
-  e->timeid = ++s_timeid;
+  e->timeid = timers_->NextId();
   int32_t id = e->timeid;
   auto fn = e->func;
   mTimelist.push_back(std::move(e));
@@ -78,9 +69,9 @@ void Timer::UpdateTime(float dt) {
   }
 }
 
-void Timer::UpdateAll(float dt) {
+void FrameTimers::Update(float dt) {
   std::vector<CompRef<Timer>> live;
-  for (Timer* t : AllTimers()) live.emplace_back(t);
+  for (Timer* t : all_) live.emplace_back(t);
   for (auto& ref : live) {
     Timer* t = ref.get();
     if (!t || !t->node()->activeInHierarchy()) continue;
