@@ -5,8 +5,14 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/World.h"
 
 namespace unpark {
+namespace {
+struct DropReported {
+  bool told = false;
+};
+}  // namespace
 
 std::string AnalyticsEventLog::FilePath() { return Paths::DataDir() + "/" + kFileName; }
 
@@ -20,7 +26,8 @@ bool AnalyticsEventLog::Append(const std::string& eventName, const nlohmann::jso
   if (out) out << text;
   out.flush();
   if (out) return true;
-  static bool told = false;
+  // Said once per run, not once per dropped event.
+  bool& told = World::Current().Get<DropReported>().told;
   if (!told) {
     told = true;
     Log::Error("AnalyticsEventLog: cannot write " + FilePath() + "; events are dropped");

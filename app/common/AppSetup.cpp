@@ -6,16 +6,17 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 #include "framework/Dispatcher.h"
 #include "progress/record/DataManager.h"
 #include "progress/startup/Login.h"
 
 namespace unpark {
 namespace {
-std::function<void(Scene&)>& GameSceneBuilder() {
-  static std::function<void(Scene&)> builder;
-  return builder;
-}
+struct GameSceneBuilderSlot {
+  std::function<void(Scene&)> build;
+};
+std::function<void(Scene&)>& GameSceneBuilder() { return World::Current().Get<GameSceneBuilderSlot>().build; }
 }  // namespace
 
 bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir, std::optional<long long> seed,

@@ -19,19 +19,25 @@
 #include "framework/ui/AtlasSprites.h"
 #include "framework/ui/RegisterFrameworkUI.h"
 #include "tables/MapConfig.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
 
+struct OpenedGame {
+  CompRef<Game> game;
+};
+struct StandInRecord {
+  GameRecord record;
+};
+
 CompRef<Game>& TheGame() {
-  static CompRef<Game> g;
-  return g;
+  return World::Current().Get<OpenedGame>().game;
 }
 
 // The record of a run without the saved one: it names the level, the rest is a first start.
 GameRecord& StandIn() {
-  static GameRecord r;
-  return r;
+  return World::Current().Get<StandInRecord>().record;
 }
 
 // Without the results screen in the run, the level's end is logged and the board goes on by

@@ -8,7 +8,7 @@
 
 namespace unpark {
 
-std::function<std::string()> DataManager::s_sysToGameLanguage;
+WorldValue<std::function<std::string()>, DataManager::SysLanguageSlot> DataManager::s_sysToGameLanguage;
 
 namespace {
 std::string Join(const std::vector<std::string>& names) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/WorldStatic.h"
 #include "framework/MonoSingleton.h"
 #include "progress/record/UserData.h"
 
@@ -21,7 +22,8 @@ class DataManager : public MonoSingleton<DataManager> {
       "Your saved progress could not be read, so the game starts afresh. The old save was kept.";
 
   // The game language matching the device's system language, or empty; set by localisation.
-  static std::function<std::string()> s_sysToGameLanguage;
+  struct SysLanguageSlot;
+  static WorldValue<std::function<std::string()>, SysLanguageSlot> s_sysToGameLanguage;
 
   // Creates and loads the record, installs the save cycle, adopts the system language once.
   void Init();

@@ -5,10 +5,7 @@
 
 namespace unpark {
 
-std::unique_ptr<UserData> UserData::user;
-bool UserData::gametest = false;
-bool UserData::blvtest = false;
-int32_t UserData::qualityfps = 0;
+WorldPtr<std::unique_ptr<UserData>, UserData::UserSlot> UserData::user;
 
 UserData::UserData() {
   for (int32_t id : {1014, 2006, 3001, 4001}) skins.Add(id);

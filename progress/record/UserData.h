@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/WorldStatic.h"
 #include "progress/record/OrderedSet.h"
 #include "tables/EmLvType.h"
 
@@ -34,16 +35,20 @@ struct UserDataLoad {
 
 class UserData {
  public:
-  static std::unique_ptr<UserData> user;
-  static bool gametest;
-  static bool blvtest;
-  static int32_t qualityfps;
+  struct UserSlot;
+  static WorldPtr<std::unique_ptr<UserData>, UserSlot> user;
+  // Build switches for testing builds; never changed while the game runs.
+  static constexpr bool gametest = false;
+  static constexpr bool blvtest = false;
+  static constexpr int32_t qualityfps = 0;
 
   // The tables as the record sees them (map counts, known homes and skins); accepts everything
   // until the tables are loaded. Tests replace it.
-  static std::shared_ptr<const RecordRules> rules;
+  struct RulesSlot;
+  static WorldPtr<std::shared_ptr<const RecordRules>, RulesSlot> rules;
   // A draw in [lo, hi), hi excluded; the game's generator once it is set, tests replace it.
-  static std::function<int32_t(int32_t, int32_t)> randomInt;
+  struct RandomSlot;
+  static WorldValue<std::function<int32_t(int32_t, int32_t)>, RandomSlot> randomInt;
 
   static constexpr int64_t home_house_putcoin = 3600000;  // ms until a new house first produces
 

@@ -6,13 +6,18 @@
 
 namespace unpark {
 
-std::shared_ptr<const RecordRules> UserData::rules = std::make_shared<TablesRecordRules>();
+WorldPtr<std::shared_ptr<const RecordRules>, UserData::RulesSlot> UserData::rules(
+    []() -> std::shared_ptr<const RecordRules> { return std::make_shared<TablesRecordRules>(); });
 
-std::function<int32_t(int32_t, int32_t)> UserData::randomInt = [](int32_t lo, int32_t hi) {
-  static std::mt19937 rd{std::random_device{}()};
-  if (hi <= lo) return lo;
-  return std::uniform_int_distribution<int32_t>(lo, hi - 1)(rd);
-};
+// Each World draws from a generator of its own.
+WorldValue<std::function<int32_t(int32_t, int32_t)>, UserData::RandomSlot> UserData::randomInt(
+    []() -> std::function<int32_t(int32_t, int32_t)> {
+      auto rd = std::make_shared<std::mt19937>(std::random_device{}());
+      return [rd](int32_t lo, int32_t hi) {
+        if (hi <= lo) return lo;
+        return std::uniform_int_distribution<int32_t>(lo, hi - 1)(*rd);
+      };
+    });
 
 void UserData::CreateTask() {
   static const RecordRules acceptAll;

@@ -1,14 +1,13 @@
 #include "progress/screens/GameUIServices.h"
+#include "engine/World.h"
 
 namespace unpark {
 
 GameUIServices& GameUIServices::Cur() {
-  static GameUIServices s;
-  return s;
+  return World::Current().Get<GameUIServices>();
 }
 
 void GameUIServices::Set(GameUIServices s) { Cur() = std::move(s); }
-void GameUIServices::Reset() { Cur() = GameUIServices{}; }
 
 void GameUIServices::RunAd(EmAdType type, std::function<void()> funCl) {
   if (auto& f = Cur().runAd) return f(type, std::move(funCl));

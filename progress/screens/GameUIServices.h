@@ -20,7 +20,6 @@ struct GameUIServices {
 
   static GameUIServices& Cur();
   static void Set(GameUIServices s);
-  static void Reset();
 
   // Each falls back to the desktop rule or to "nothing to do" when no hook is set.
   static void RunAd(EmAdType type, std::function<void()> funCl = {});

@@ -11,6 +11,7 @@
 #include "tables/CsvManager.h"
 #include "tables/MapConfig.h"
 #include "tables/TableRecords.h"
+#include "engine/World.h"
 
 namespace unpark {
 
@@ -27,8 +28,7 @@ void OpenOffer(const char* path, int lv, int coin) {
 }  // namespace
 
 ResultFlow::Next& ResultFlow::Last() {
-  static Next n;
-  return n;
+  return World::Current().Get<Next>();
 }
 
 ResultFlow::Next ResultFlow::NextLevel(bool win) {

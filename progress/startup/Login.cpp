@@ -17,6 +17,7 @@
 #include "progress/record/DataManager.h"
 #include "progress/startup/StartupLoads.h"
 #include "progress/record/UserData.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
@@ -31,8 +32,7 @@ constexpr const char* kBarTimer = "Login_bar";
 }  // namespace
 
 StartupTimings& Login::LastRun() {
-  static StartupTimings t;
-  return t;
+  return World::Current().Get<StartupTimings>();
 }
 
 float Login::FitRatio(float screenW, float screenH, float pictureW, float pictureH) {

@@ -4,15 +4,19 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace unpark {
 
 StartupLoad StartupLoadsDefault(const std::string& name);  // StartupLoadsDefaults.cpp
 
 namespace {
+// The loads registered in this World, by name.
+struct RegisteredLoads {
+  std::map<std::string, StartupLoad> loads;
+};
 std::map<std::string, StartupLoad>& Registered() {
-  static std::map<std::string, StartupLoad> loads;
-  return loads;
+  return World::Current().Get<RegisteredLoads>().loads;
 }
 bool Known(const std::string& name) {
   const auto& names = StartupLoads::Names();
@@ -47,14 +51,8 @@ StartupLoad StartupLoads::Default(const std::string& name) {
   return StartupLoadsDefault(name);
 }
 
-void StartupLoads::ResetToDefaults() {
-  Registered().clear();
-  Hooks() = StartupHooks{};
-}
-
 StartupHooks& StartupLoads::Hooks() {
-  static StartupHooks hooks;
-  return hooks;
+  return World::Current().Get<StartupHooks>();
 }
 
 const std::vector<std::string>& StartupLoads::SoundNames() {

@@ -35,7 +35,6 @@ class StartupLoads {
   // The load registered under that name (the default when none was set); empty for unknown names.
   static StartupLoad Get(const std::string& name);
   static StartupLoad Default(const std::string& name);
-  static void ResetToDefaults();
 
   static StartupHooks& Hooks();
 

@@ -16,6 +16,7 @@
 #include "progress/startup/StartupLoads.h"
 #include "tables/CsvManager.h"
 #include "tables/MapConfig.h"
+#include "engine/World.h"
 
 namespace unpark {
 namespace {
@@ -29,9 +30,12 @@ struct HandOffBatch {
   bool consumed = false;
 };
 
+struct PendingHandOff {
+  std::weak_ptr<HandOffBatch> batch;
+};
+
 std::weak_ptr<HandOffBatch>& PendingBatch() {  // main thread only
-  static std::weak_ptr<HandOffBatch> pending;
-  return pending;
+  return World::Current().Get<PendingHandOff>().batch;
 }
 
 void HandToMainThroughWorker(std::function<void()> job) {

@@ -25,15 +25,6 @@ class WiringTest : public WorldTest {
     WorldTest::SetUp();
     UserData::user = std::make_unique<UserData>();
   }
-  void TearDown() override {
-    GameRecord::SetSource({});
-    GameRecord::SetWriteBack({});
-    GameUIServices::Reset();
-    StartupLoads::ResetToDefaults();
-    MapConfig::Ins().SetCurLevelSource({});
-    UserData::user.reset();
-    WorldTest::TearDown();
-  }
 };
 
 TEST_F(WiringTest, WalletAndSwitchesReadAndWriteTheRecord) {

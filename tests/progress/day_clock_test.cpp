@@ -17,14 +17,11 @@ class DayClockTest : public ::testing::Test {
   void SetUp() override {
     clock = std::make_shared<FixedClock>(kMidnight);
     Clock::SetWall(clock);
-    savedRandom = UserData::randomInt;
     UserData::randomInt = [](int32_t lo, int32_t) { return lo; };
   }
   void TearDown() override {
     Clock::SetWall(nullptr);
-    UserData::randomInt = savedRandom;
   }
-  std::function<int32_t(int32_t, int32_t)> savedRandom;
   std::shared_ptr<FixedClock> clock;
 };
 

@@ -36,14 +36,12 @@ class LoginTest : public WorldTest {
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(Paths::SetDataDir(dir.string()));
-    StartupLoads::ResetToDefaults();
     UITemplates::Clear();
     Scenes::Register(Login::kScene, &Login::BuildScene);
     Scenes::Register(Login::kGameScene, [this](Scene&) { ++gameOpens; });
   }
   void TearDown() override {
     WorldTest::TearDown();
-    StartupLoads::ResetToDefaults();
     UIBehaviourRegistry::Unregister(Login::kTypeName);
     I18NManager::SetRecordHooks({});
     DataManager::s_sysToGameLanguage = nullptr;

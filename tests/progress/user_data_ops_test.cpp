@@ -124,7 +124,6 @@ TEST(UserDataOps, TodaysTasks) {
   UserData::rules = rules;
   int draws = 0;
   int next = 0;
-  auto savedRandom = UserData::randomInt;
   UserData::randomInt = [&](int32_t lo, int32_t hi) {
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 2);
@@ -163,7 +162,6 @@ TEST(UserDataOps, TodaysTasks) {
   EXPECT_EQ(fourth(u), 7);
   EXPECT_EQ(draws, 2);
   UserData::rules = std::make_shared<RecordRules>();
-  UserData::randomInt = savedRandom;
 }
 
 TEST(UserDataOps, ValuesUnknownToTheTablesAreSetBack) {

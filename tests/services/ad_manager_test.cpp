@@ -59,7 +59,8 @@ TEST_F(AdManagerTest, AdsAreSetUpASecondAfterStartOnlyForAPlayerWhoHasProgressed
   const Case cases[] = {{EmLvType::ORDINARY, 0, false}, {EmLvType::ORDINARY, 1, true}, {EmLvType::BOSS, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lv);
-    NewWorld();
+    NewWorld();  // the record belongs to the World, so the new one starts without it
+    UserData::user = std::make_unique<UserData>();
     UserData::user->emlvt = c.mode;
     UserData::user->lv = c.lv;
     AdManager::Ins()->Init();

@@ -18,7 +18,6 @@ namespace {
 class StartupServicesTest : public test::ServicesTest {
  protected:
   void TearDown() override {
-    StartupLoads::ResetToDefaults();
     UIBehaviourRegistry::Unregister(Login::kTypeName);
     I18NManager::SetRecordHooks({});
     DataManager::s_sysToGameLanguage = nullptr;
@@ -29,7 +28,6 @@ class StartupServicesTest : public test::ServicesTest {
   bool Launch() {
     NewWorld();
     Prefs::Close();
-    StartupLoads::ResetToDefaults();
     int novices = 0;
     StartupServices::Install([&novices] { ++novices; });
     bool opened = false;
