@@ -44,14 +44,6 @@ MapStore ReadMaps(const std::string& text, const std::string& file) {
   return maps;
 }
 
-void ApplyMove(Game& g, const Game::_SSSOP& m) {
-  Tile* t = m.car.get();
-  if (!t) return;
-  if (m.emrt == Game::_SSSOP::EmRType::OUT || m.rtidx < 0) return g.RemoveTile(t);
-  t->idx = m.rtidx;
-  t->SetPosition(g.GetTilePosWithTile(t));
-}
-
 // Every board the hint meets on its way through `g`'s level, as saved piece positions.
 struct Board {
   std::vector<std::pair<Tile*, Vec3>> at;
@@ -67,7 +59,7 @@ std::vector<Board> AlongPlan(Game* g, bool freePass) {
     boards.push_back(b);
     auto h = g->FindMinStepOutCar(freePass);
     if (!h.first) break;
-    ApplyMove(*g, *h.first);
+    g->ApplyHintMove(*h.first);
   }
   return boards;
 }

@@ -204,6 +204,9 @@ class Game : public Behaviour {
   // The same answer by the plain, slow search; the fast one is checked against it.
   SSSOPPair FindMinStepOutCarReference(bool freePass = true);
   bool bHintIncomplete = false;
+  // Makes a planned move on the board the way the hint sees it, with no motion: the piece leaves
+  // the lot, or it stands at the move's target cell. Tools and tests walk a plan with it.
+  void ApplyHintMove(const _SSSOP& m);
   // Budgets of one FindMinStepOutCar call: visited search nodes, and wall time in microseconds
   // (so a call never holds up a frame); <= 0: none.
   static int64_t& s_hintNodeBudget();

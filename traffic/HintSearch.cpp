@@ -454,6 +454,17 @@ class HintSearch {
 
 }  // namespace
 
+void Game::ApplyHintMove(const _SSSOP& m) {
+  Tile* t = m.car.get();
+  if (!t) return;
+  if (m.emrt == _SSSOP::EmRType::OUT || m.rtidx < 0) {
+    RemoveTile(t);
+    return;
+  }
+  t->idx = m.rtidx;
+  t->SetPosition(GetTilePosWithTile(t));
+}
+
 Game::SSSOPPair Game::FindMinStepOutCar(bool freePass) {
   bHintIncomplete = false;
   Emmaps snap = GetCurPutSSMI();

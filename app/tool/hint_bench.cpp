@@ -12,19 +12,6 @@
 namespace unpark {
 namespace {
 
-// Makes the move on the board the way the hint plans it: the piece leaves the lot, or it stands
-// at the move's target cell.
-void ApplyHintMove(Game& g, const Game::_SSSOP& m) {
-  Tile* t = m.car.get();
-  if (!t) return;
-  if (m.emrt == Game::_SSSOP::EmRType::OUT || m.rtidx < 0) {
-    g.RemoveTile(t);
-    return;
-  }
-  t->idx = m.rtidx;
-  t->SetPosition(g.GetTilePosWithTile(t));
-}
-
 int RunHintBench(const std::vector<std::string>& args) {
   CommandLine cl(args);
   if (auto u = cl.Unknown()) throw SimFail{"unknown option " + *u};
@@ -49,7 +36,7 @@ int RunHintBench(const std::vector<std::string>& args) {
       calls.emplace_back(us, key);
       incomplete += g->bHintIncomplete;
       if (!hint.first || g->mCars.empty()) break;
-      ApplyHintMove(*g, *hint.first);
+      g->ApplyHintMove(*hint.first);
       if (g->mCars.empty()) break;
     }
   }

@@ -27,17 +27,6 @@ bool SameMove(const Game::_SSSOP* a, const Game::_SSSOP* b) {
   return !a->emmaps || *a->emmaps == *b->emmaps;
 }
 
-void ApplyMove(Game& g, const Game::_SSSOP& m) {
-  Tile* t = m.car.get();
-  if (!t) return;
-  if (m.emrt == Game::_SSSOP::EmRType::OUT || m.rtidx < 0) {
-    g.RemoveTile(t);
-    return;
-  }
-  t->idx = m.rtidx;
-  t->SetPosition(g.GetTilePosWithTile(t));
-}
-
 class HintReferenceTest : public GameTest {
  protected:
   // Compares the two searches on the current board, then follows the plan for up to `steps` moves.
@@ -55,7 +44,7 @@ class HintReferenceTest : public GameTest {
           << Describe(fast.second.get());
       if (!ref.first) break;
       deep += ref.first != ref.second;
-      ApplyMove(*game, *ref.first);
+      game->ApplyHintMove(*ref.first);
       if (game->mCars.empty()) break;
     }
     return deep;
