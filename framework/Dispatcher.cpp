@@ -26,8 +26,6 @@ struct DispatchState {
   std::mutex mu;
   std::list<Worker> workers;  // stable addresses for the done flags
   std::atomic<int> running{0};
-  // For threads that a job starts itself: they report to the World that started the latest job.
-  std::weak_ptr<MainQueue> latestHome;
 };
 
 thread_local std::shared_ptr<MainQueue> homeQueue;  // on a worker: its World's queue
@@ -61,13 +59,7 @@ void Dispatcher::RunOnWorker(std::function<void()> job) {
   ReapFinished();
   S().running++;
   Worker& w = S().workers.emplace_back();
-  std::shared_ptr<MainQueue> home;
-  if (World* world = World::TryCurrent()) {
-    home = world->mainQueueHandle();
-    S().latestHome = home;
-  } else {
-    home = homeQueue ? homeQueue : S().latestHome.lock();
-  }
+  std::shared_ptr<MainQueue> home = Home();
   w.thread = std::thread([job = std::move(job), home = std::move(home), &w]() {
     homeQueue = home;
     // An exception leaving a thread would end the process; report it and free the place.
@@ -84,19 +76,17 @@ void Dispatcher::RunOnWorker(std::function<void()> job) {
   });
 }
 
-void Dispatcher::QueueOnMain(std::function<void()> job) {
+std::shared_ptr<MainQueue> Dispatcher::Home() {
+  if (World* w = World::TryCurrent()) return w->mainQueueHandle();
+  return homeQueue;
+}
+
+void Dispatcher::QueueOnMain(std::function<void()> job) { QueueOn(Home(), std::move(job)); }
+
+void Dispatcher::QueueOn(const std::shared_ptr<MainQueue>& home, std::function<void()> job) {
   // Queued under the pool's lock, so a result waits while the main thread is starting a worker.
   std::lock_guard lock(S().mu);
-  std::shared_ptr<MainQueue> latest;
-  MainQueue* q = nullptr;
-  if (World* w = World::TryCurrent()) {
-    q = &w->mainQueue();
-  } else if (homeQueue) {
-    q = homeQueue.get();
-  } else if ((latest = S().latestHome.lock())) {
-    q = latest.get();
-  }
-  if (q) q->Push(std::move(job));
+  if (home) home->Push(std::move(job));
   else Log::Error("QueueOnMain from a thread without a World");
 }
 

@@ -2,7 +2,9 @@
 // Work off the main thread: a job runs on one of at most 8 worker threads; results come back by
 // queueing a job onto the main thread, where they run during the next frame in the order queued.
 #include <functional>
+#include <memory>
 
+#include "engine/MainQueue.h"
 #include "engine/Node.h"
 
 namespace unpark {
@@ -26,6 +28,10 @@ class Dispatcher {
       if (owner) job();
     });
   }
+  // The main-thread queue this thread reports to: its World's, or on a worker the queue of the World
+  // that started the job; null on any other thread. A thread a job starts itself takes it along.
+  static std::shared_ptr<MainQueue> Home();
+  static void QueueOn(const std::shared_ptr<MainQueue>& home, std::function<void()> job);
   // Runs what was queued before this call; the World does this once per frame.
   static void Update();
   static int RunningWorkers();

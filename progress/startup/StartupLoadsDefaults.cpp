@@ -47,8 +47,8 @@ void HandToMainThroughWorker(std::function<void()> job) {
   batch->jobs.push_back(std::move(job));
   PendingBatch() = batch;
   Dispatcher::RunOnWorker([batch]() {
-    std::thread queuer([batch]() {
-      Dispatcher::QueueOnMain([batch]() {
+    std::thread queuer([batch, home = Dispatcher::Home()]() {
+      Dispatcher::QueueOn(home, [batch]() {
         batch->consumed = true;
         for (auto& j : batch->jobs) j();
       });
