@@ -1,6 +1,5 @@
 // The two level checks of `unpark-tool validate` over the shipped levels, on 1, 2, 4 and 8 worker
-// threads: the solver's (runs in parallel) and the proving player's replays (one at a time while
-// kLevelSimIsThreadSafe is false, so its rows show the speed-up only once that switch is on).
+// threads: the solver's and the proving player's replays, each level in a World of its own.
 // The whole command's split between its checks: `unpark-tool validate --timings --jobs N`.
 #include <benchmark/benchmark.h>
 
@@ -61,7 +60,7 @@ static void BM_ProveShippedLevels(benchmark::State& state) {
   const std::vector<MapTile> levels = ShippedLevels();
   int proved = 0;
   for (auto _ : state) {
-    auto won = RunJobs<bool>(levels.size(), LevelSimJobs(int(state.range(0))),
+    auto won = RunJobs<bool>(levels.size(), int(state.range(0)),
                              [&](size_t i) { return prover::Prove(levels[i]).proved; }, Order(levels));
     proved = int(std::count(won.begin(), won.end(), true));
   }

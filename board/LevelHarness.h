@@ -24,10 +24,6 @@
 
 namespace unpark {
 
-// Whether two harnesses may run at once on different threads; drivers that run levels in parallel
-// read this switch.
-inline constexpr bool kLevelSimIsThreadSafe = true;
-
 struct LevelHarnessOptions {
   uint64_t seed = 1;           // the game's random draws
   float dt = 1.0f / 60.0f;     // seconds per frame

@@ -8,7 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "board/LevelHarness.h"
 
 namespace unpark {
 
@@ -26,9 +25,6 @@ struct JobsScope {
 
 // The indices of `sizes` from the largest size down (equal sizes in index order).
 std::vector<size_t> LargestFirst(const std::vector<size_t>& sizes);
-
-// How many of `jobs` may run the level simulation at once.
-inline int LevelSimJobs(int jobs) { return kLevelSimIsThreadSafe ? jobs : 1; }
 
 namespace detail {
 // Calls job(i) once for every i in [0, n): on min(jobs, 8, n) worker threads, taken in `order`

@@ -49,7 +49,7 @@ int RunGrade(const std::vector<std::string>& argv) {
   }, largestFirst);
   for (size_t i = 0; i < levels.size(); ++i)
     if (!grades[i].why.empty()) return tooljson::Fail(plain[0] + ": level " + levels[i].first + ": " + grades[i].why);
-  auto proved = RunJobs<bool>(levels.size(), LevelSimJobs(jobs), [&](size_t i) {
+  auto proved = RunJobs<bool>(levels.size(), jobs, [&](size_t i) {
     return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
   }, largestFirst);
 
