@@ -28,14 +28,14 @@ struct BenchWorld {
     Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
     Paths::SetDataDir((std::filesystem::temp_directory_path() / "unpark_bench_startup").string());
   }
-  HeadlessBackend backend;
 };
 
 // Runs the named loads from a fresh world and steps frames until all are done; false on a failure.
-bool RunLoads(BenchWorld& w, const std::vector<std::string>& names, std::string* problem) {
+bool RunLoads(BenchWorld&, const std::vector<std::string>& names, std::string* problem) {
   World world;
   World::Scope scope(world);
-  Engine::Get().SetBackend(&w.backend);
+  HeadlessBackend backend;  // after the scope: it sets the World's screen size
+  Engine::Get().SetBackend(&backend);
   UITemplates::Clear();
   ModelCache::Clear();
   size_t done = 0;
@@ -47,7 +47,7 @@ bool RunLoads(BenchWorld& w, const std::vector<std::string>& names, std::string*
                                *problem = p;
                              });
   while (done < names.size() && !failed) {
-    Engine::Get().RunFrame(w.backend.step);
+    Engine::Get().RunFrame(backend.step);
     std::this_thread::yield();  // the tables and maps wait for a worker thread
   }
   return !failed;
