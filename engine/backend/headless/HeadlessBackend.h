@@ -9,6 +9,7 @@ namespace unpark {
 
 class HeadlessBackend final : public Backend {
  public:
+  // Gives the current World its screen size, so make it inside the World it will run.
   explicit HeadlessBackend(float step = 1.0f / 60.0f, int width = 720, int height = 1280);
   void PollInput() override;
   void Render() override {}
