@@ -275,6 +275,7 @@ void ResultUI::_OrdinaryWin() {
   if (coin.shown) _RunTurnAnim(true, coin.value, coin.from, coin.to, coin.max);
   const bool skinBar = skin.shown, coinBar = coin.shown;
   const bool skinFull = skin.Full(), coinFull = coin.Full();
+  skinBarFull = skinBar && skinFull;
   CompRef<ResultUI> self(this);
   auto showNext = [self] {
     ResultUI* r = self.get();
@@ -568,6 +569,15 @@ void ResultUI::OnSkinRewardNext() {
     UIBase::PlaySound("get_item");
     GameUIServices::ItemProgressRewardGotSkinBtn();
   });
+}
+
+void ResultUI::OnBackAction() {
+  UserData* u = User();
+  if (!u || bLeft) return;
+  if (u->emlvt == EmLvType::DIFFICULTY) return OnBackDifficultyUI();
+  if (!bWin) return OnReset();
+  if (skinBarFull) return OnNoReplaceSkinNext();
+  OnRewardNext();
 }
 
 void ResultUI::OnAdSkip() {

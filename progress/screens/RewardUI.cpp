@@ -119,6 +119,7 @@ void RewardUI::_Close() {
 }
 
 void RewardUI::OnOKBtn() {
+  if (bClosing) return;
   if (UserData* u = User(); u && reward.Answer(*u, false)) LocalEvent::Send("syncdata");
   _Close();
 }

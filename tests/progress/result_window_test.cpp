@@ -2,10 +2,12 @@
 // extra star is kept even when the window goes before its stars have landed.
 #include <gtest/gtest.h>
 
+#include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/Wallet.h"
 #include "progress/record/UserData.h"
 #include "progress/screens/ResultUI.h"
+#include "progress/screens/RewardUI.h"
 #include "tables/CsvManager.h"
 #include "tables/MapConfig.h"
 #include "tables/TableRecords.h"
@@ -19,6 +21,7 @@ class ResultWindowTest : public test::UIWorld {
   void SetUp() override {
     UIWorld::SetUp();
     ResultUI::RegisterBehaviour();
+    RewardUI::RegisterBehaviour();
     CsvManager::Ins().csvDatas.clear();
     MapConfig::Ins().mapTiles.clear();
     UserData::user = std::make_unique<UserData>();
@@ -97,6 +100,62 @@ TEST_F(ResultWindowTest, TheExtraStarIsKeptWhenTheWindowGoesBeforeItsStarsLand) 
   EXPECT_EQ(u.GetDifficultyStar(2), 3);
   EXPECT_EQ(u.passDifficultyCount, 1);
   EXPECT_EQ(u.coin, 500);
+}
+
+TEST_F(ResultWindowTest, BackOnTheResultWindowIsThePlainWayOn) {
+  struct Case {
+    EmLvType mode;
+    bool win;
+    int stars;
+    int paid;          // through the wallet
+    EmLvType modeAfter;
+    int bosslvAfter;
+    int starsStored;   // challenge only
+  };
+  const Case cases[] = {
+      {EmLvType::BOSS, true, 3, 40, EmLvType::ORDINARY, 1, 0},   // the plain claim: paid once, moved on
+      {EmLvType::BOSS, false, 1, 0, EmLvType::BOSS, 0, 0},       // the retry
+      {EmLvType::DIFFICULTY, true, 2, 80, EmLvType::ORDINARY, 0, 2},  // stored and back to the list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " win " << c.win);
+    wallet = 0;
+    UserData& u = *UserData::user;
+    u = UserData{};
+    u.emlvt = c.mode;
+    u.lv = 0;
+    u.UnLookDifficulty(0);
+    Row1<TBossLv>(1, 40);
+    Row1<TDifficultyLv>(1, 80);
+    ASSERT_NE(Open(c.win, c.stars), nullptr);
+    ASSERT_TRUE(Until([&] { return !ui->IsTouchLock(); }));
+    auto starts = std::make_shared<int>(0);
+    LocalEvent::On("start_game", "test", [starts] { ++*starts; }, nullptr);
+    EXPECT_TRUE(ui->OnBack());
+    ASSERT_TRUE(Until([&] { return ui->GetCurPOPWin() == nullptr; }));
+    Frames(5);
+    LocalEvent::Off("start_game", "test", nullptr);
+    EXPECT_EQ(*starts, 1);  // a level is on the board again
+    EXPECT_EQ(wallet, c.paid);
+    EXPECT_EQ(u.emlvt, c.modeAfter);
+    EXPECT_EQ(u.bosslv, c.bosslvAfter);
+    if (c.mode == EmLvType::DIFFICULTY) {
+      EXPECT_EQ(u.GetDifficultyStar(0), c.starsStored);
+    }
+  }
+}
+
+TEST_F(ResultWindowTest, BackOnTheSkinRewardWindowKeepsThePieceAndRunsTheCallback) {
+  UserData& u = *UserData::user;
+  int called = 0;
+  ui->ShowPOPWin(RewardUI::kTemplate, [&](Node* content) {
+    if (RewardUI* r = content ? content->GetComponent<RewardUI>() : nullptr) r->Init(1020, 1, [&] { ++called; }, 0);
+  });
+  ASSERT_TRUE(Until([&] { return ui->GetCurPOPContent() && !ui->IsTouchLock(); }));
+  EXPECT_TRUE(ui->OnBack());
+  ASSERT_TRUE(Until([&] { return ui->GetCurPOPWin() == nullptr; }));
+  EXPECT_EQ(u.GetSkinPiece(1020), 1);
+  EXPECT_EQ(called, 1);
 }
 
 }  // namespace
