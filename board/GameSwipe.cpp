@@ -9,6 +9,11 @@
 
 namespace unpark {
 
+namespace {
+// Degrees a flick may stray from the car's axis and still launch it.
+constexpr float kSwipeAxisTolerance = 60;
+}  // namespace
+
 bool Game::OnPointerEvent(const PointerEvent& e) {
   if (TouchLocks::IsLocked()) return false;
   if (e.type != PointerType::Down) {
@@ -52,14 +57,27 @@ void Game::OnPointerMove() {
   }
   float a = angle_360(pressPosition, p);
   float heading = std::nearbyint(car->angle);
+  // The screen direction of each way along the car's axis, and the way the car takes for it.
+  float ways[2], moves[2];
   if (heading == 0 || heading == 180) {
-    car->moveAngle = (a >= 0 && a <= 180) ? 0.0f : 180.0f;
+    ways[0] = 90, moves[0] = 0, ways[1] = 270, moves[1] = 180;
   } else if (heading == 90 || heading == 270) {
-    car->moveAngle = ((a >= 0 && a <= 90) || (a >= 270 && a <= 360)) ? 90.0f : 270.0f;
+    ways[0] = 0, moves[0] = 90, ways[1] = 180, moves[1] = 270;
   } else {
     pressPosition = p;
     return;
   }
+  // A drag across the car says neither way: it launches nothing and costs no move.
+  int way = -1;
+  for (int i = 0; i < 2; ++i) {
+    float off = std::fabs(std::fmod(a - ways[i] + 540.0f, 360.0f) - 180.0f);
+    if (off <= kSwipeAxisTolerance) way = i;
+  }
+  if (way < 0) {
+    pressPosition = p;
+    return;
+  }
+  car->moveAngle = moves[way];
   car->emms = EmMStatus::PARK;
   // Launch.
   pressCarOid = -1;
