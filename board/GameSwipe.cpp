@@ -15,25 +15,52 @@ constexpr float kSwipeAxisTolerance = 60;
 }  // namespace
 
 bool Game::OnPointerEvent(const PointerEvent& e) {
-  if (TouchLocks::IsLocked()) return false;
+  if (TouchLocks::IsLocked()) {
+    // The cars look ready before their appearance quite ends: a flick then is kept, not dropped.
+    if (!TouchLocks::OnlyLocked("_ToShowAnim") || bEnd) return false;
+    if (e.type == PointerType::Down) heldPress = {true, false, e.position, e.position};
+    else if (heldPress.held && !heldPress.released) {
+      if (e.type == PointerType::Move || e.type == PointerType::Up) heldPress.to = e.position;
+      if (e.type != PointerType::Move) heldPress.released = true;
+    }
+    return false;
+  }
   if (e.type != PointerType::Down) {
     if (e.type != PointerType::Move) pressCarOid = -1;
     return false;
   }
+  heldPress = {};
+  _PressAt(e.position);
+  return pressCarOid >= 0;
+}
+
+void Game::_PressAt(Vec2 screen) {
   pressCarOid = -1;
-  if (bEnd) return false;
-  pressPosition = e.position;
+  if (bEnd) return;
+  pressPosition = screen;
   Camera* cam = Camera::main();
   Vec3 hit;
-  if (!cam || !cam->ScreenPointToPlane(e.position, &hit, 0)) return false;
+  if (!cam || !cam->ScreenPointToPlane(screen, &hit, 0)) return;
   for (auto it = mCars.rbegin(); it != mCars.rend(); ++it) {
     Car* c = *it;
     if (c->emms == EmMStatus::NULL_ && c->IsColliderPoint(hit.x, hit.z) && !c->bTouchLock) {
       pressCarOid = c->oid;
-      return true;
+      return;
     }
   }
-  return false;
+}
+
+void Game::_ApplyHeldPress() {
+  _HeldPress h = heldPress;
+  heldPress = {};
+  if (!h.held) return;
+  _PressAt(h.from);
+  Car* car = FindCarWithOid(pressCarOid);
+  if (!car) return;
+  // Still held: the per-frame tracking takes it from where it went down.
+  if (!h.released) return;
+  _SwipeTo(car, h.to);
+  pressCarOid = -1;
 }
 
 float Game::angle_360(Vec2 from, Vec2 to) {
@@ -48,7 +75,11 @@ float Game::angle_360(Vec2 from, Vec2 to) {
 void Game::OnPointerMove() {
   Car* car = FindCarWithOid(pressCarOid);
   if (!car || car->emms != EmMStatus::NULL_) return;
-  Vec2 p = Input::pointerPosition();
+  _SwipeTo(car, Input::pointerPosition());
+}
+
+void Game::_SwipeTo(Car* car, Vec2 p) {
+  if (car->emms != EmMStatus::NULL_) return;
   if (p == pressPosition) return;
   Vec2 d = p - pressPosition;
   if (d.x * d.x + d.y * d.y <= 16) {

@@ -107,13 +107,41 @@ TEST_F(GameTest, WithoutAMoveLimitNothingIsCounted) {
 
 TEST_F(GameTest, NoPressWhileLockedOrEnded) {
   Build(6, 8, {Rec(2, 13)});
-  // The cars are still appearing: the board is locked.
-  Flick(CarOf(0), {0, 40});
-  EXPECT_EQ(CarOf(0)->emms, EmMStatus::NULL_);
   Settle();
+  TouchLocks::Lock("out_car_success_lock");
+  Flick(CarOf(0), {0, 40});
+  Frames(2);
+  TouchLocks::Unlock("out_car_success_lock");
+  Frames(2);
+  EXPECT_EQ(CarOf(0)->emms, EmMStatus::NULL_);
   game->ToResult(false, 5, 1);
   Flick(CarOf(0), {0, 40});
   EXPECT_EQ(CarOf(0)->emms, EmMStatus::NULL_);
+}
+
+TEST_F(GameTest, AFlickWhileTheCarsAppearIsAppliedWhenTheyHave) {
+  for (bool released : {true, false}) {
+    SCOPED_TRACE(released ? "flicked and let go" : "still held");
+    Build(6, 8, {Rec(2, 13)}, /*limitStep=*/5);
+    ASSERT_TRUE(TouchLocks::IsLocked("_ToShowAnim"));
+    Car* car = CarOf(0);
+    const Vec2 at = ScreenOf(car->position());
+    backend.Down(at);
+    Frames(1);
+    backend.Move(at + Vec2{0, 40});
+    Frames(1);
+    if (released) backend.Up(at + Vec2{0, 40});
+    Frames(1);
+    EXPECT_EQ(car->emms, EmMStatus::NULL_);  // not before the board is ready
+    Settle();
+    Frames(1);
+    EXPECT_NE(car->emms, EmMStatus::NULL_);
+    EXPECT_EQ(car->moveAngle, 0);
+    EXPECT_EQ(game->remainStep, 4);
+    if (!released) backend.Up(at + Vec2{0, 40});
+    game->node()->Destroy();
+    Frames(1);
+  }
 }
 
 }  // namespace
