@@ -6,7 +6,11 @@
 #include "framework/UIBase.h"
 #include "framework/Wallet.h"
 #include "progress/record/UserData.h"
+#include "progress/screens/BigcarLvUI.h"
+#include "progress/screens/BossLvUI.h"
+#include "progress/screens/GameUIHelpers.h"
 #include "progress/screens/ResultUI.h"
+#include "progress/screens/ResultUIFlow.h"
 #include "progress/screens/RewardUI.h"
 #include "tables/CsvManager.h"
 #include "tables/MapConfig.h"
@@ -22,6 +26,8 @@ class ResultWindowTest : public test::UIWorld {
     UIWorld::SetUp();
     ResultUI::RegisterBehaviour();
     RewardUI::RegisterBehaviour();
+    BossLvUI::RegisterBehaviour();
+    BigcarLvUI::RegisterBehaviour();
     CsvManager::Ins().csvDatas.clear();
     MapConfig::Ins().mapTiles.clear();
     UserData::user = std::make_unique<UserData>();
@@ -156,6 +162,30 @@ TEST_F(ResultWindowTest, BackOnTheSkinRewardWindowKeepsThePieceAndRunsTheCallbac
   ASSERT_TRUE(Until([&] { return ui->GetCurPOPWin() == nullptr; }));
   EXPECT_EQ(u.GetSkinPiece(1020), 1);
   EXPECT_EQ(called, 1);
+}
+
+TEST_F(ResultWindowTest, ASpecialLevelOfferShowsWhatAWinOfItPays) {
+  Row1<TBossLv>(1, 50);
+  Row1<TBigcarLv>(1, 70);
+  for (EmLvType mode : {EmLvType::BOSS, EmLvType::BIGCAR}) {
+    SCOPED_TRACE(int(mode));
+    UserData& u = *UserData::user;
+    u.emlvt = mode;
+    u.lv = 0;
+    const int pays = u.GetCurLvCoin();
+    ASSERT_GT(pays, 0);
+    const bool boss = mode == EmLvType::BOSS;
+    ui->ShowPOPWin(boss ? ResultFlow::kBossUI : ResultFlow::kBigcarUI, [pays](Node* c) {
+      if (auto* offer = c ? c->GetComponent<LvOfferUI>() : nullptr) offer->InitUI(0, pays);
+    });
+    ASSERT_TRUE(Until([&] { return ui->GetCurPOPContent() && !ui->IsTouchLock(); }));
+    Node* num = ui->GetCurPOPContent()->FindDeep("coinnum");
+    ASSERT_NE(num, nullptr);
+    Node* txt = num->FindChild("txt");
+    EXPECT_EQ(gameui::GetText(txt ? txt : num), "+" + std::to_string(pays));
+    ui->ClosePOPWin({}, true);
+    Frames(2);
+  }
 }
 
 }  // namespace
