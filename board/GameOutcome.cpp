@@ -166,7 +166,10 @@ void Game::_StartFrameCountdown() {
       } else if (c->emms == EmMStatus::OUT) {
         c->DelTimeLoop();
       }
-      if (Node* bar = c->tlBar.get()) SetFill(bar, fill);
+      if (Node* bar = c->tlBar.get()) {
+        c->PlaceTimeLoop();
+        SetFill(bar, fill);
+      }
     }
     if (self->remainTime == 0) self->ToResult(false, 0.5f, 2);
   }, 0, node(), "remainTime");
