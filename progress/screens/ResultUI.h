@@ -77,6 +77,8 @@ class ResultUI : public Behaviour, public UIBackHandler {
   // The full-bar celebration on `bar` (coins or a skin), shared with the skin reward window.
   // `done` runs 2 s after the settlement appears.
   static void RunFullBar(Node* window, Node* bar, bool coin, int skinId, Vec3 scaleTo, std::function<void()> done);
+  // The sparkles that follow a full bar's reward, 0.15 s after its buttons appear, 0.4 above `bar`.
+  static void SettlementParticle(Node* bar, Behaviour* owner);
 
  private:
   void _FindChildren();

@@ -188,5 +188,38 @@ TEST_F(ResultWindowTest, ASpecialLevelOfferShowsWhatAWinOfItPays) {
   }
 }
 
+TEST_F(ResultWindowTest, AFilledSkinBarAndACompletedRewardSkinEndInTheSettlementSparkles) {
+  for (bool rewardWindow : {false, true}) {
+    SCOPED_TRACE(rewardWindow ? "skin reward window" : "result window's skin bar");
+    UserData& u = *UserData::user;
+    u = UserData{};
+    if (rewardWindow) {
+      ui->ShowPOPWin(RewardUI::kTemplate, [](Node* c) {
+        if (RewardUI* r = c ? c->GetComponent<RewardUI>() : nullptr) r->Init(1020, 0, nullptr, 0);
+      });
+    } else {
+      CsvTable<TSkin> skins;
+      auto row = std::make_shared<TSkin>();
+      row->id = 1020;
+      row->mode = 3;
+      row->count = 3;
+      skins.Put(row->id, row);
+      CsvManager::Ins().Store(std::move(skins));
+      u.emlvt = EmLvType::ORDINARY;
+      u.resultSkinCount = 2;
+      ASSERT_NE(Open(true, 3), nullptr);
+    }
+    bool sparkled = false;
+    Until([&] {
+      Node* eff = ui->GetCurEff();
+      sparkled = eff && eff->FindDeep("settlement_particle");
+      return sparkled;
+    }, 600);
+    EXPECT_TRUE(sparkled);
+    ui->ClosePOPWin({}, true);
+    Frames(2);
+  }
+}
+
 }  // namespace
 }  // namespace unpark
