@@ -120,8 +120,18 @@ TEST_F(GameTest, NoPressWhileLockedOrEnded) {
 }
 
 TEST_F(GameTest, AFlickWhileTheCarsAppearIsAppliedWhenTheyHave) {
-  for (bool released : {true, false}) {
-    SCOPED_TRACE(released ? "flicked and let go" : "still held");
+  struct Case {
+    const char* what;
+    bool released;
+    bool otherLock;  // something else holds the board when the cars have appeared
+    bool launched;
+  } cases[] = {
+      {"flicked and let go", true, false, true},
+      {"still held", false, false, true},
+      {"another lock at the end", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Build(6, 8, {Rec(2, 13)}, /*limitStep=*/5);
     ASSERT_TRUE(TouchLocks::IsLocked("_ToShowAnim"));
     Car* car = CarOf(0);
@@ -130,15 +140,20 @@ TEST_F(GameTest, AFlickWhileTheCarsAppearIsAppliedWhenTheyHave) {
     Frames(1);
     backend.Move(at + Vec2{0, 40});
     Frames(1);
-    if (released) backend.Up(at + Vec2{0, 40});
+    if (c.released) backend.Up(at + Vec2{0, 40});
     Frames(1);
     EXPECT_EQ(car->emms, EmMStatus::NULL_);  // not before the board is ready
+    if (c.otherLock) TouchLocks::Lock("out_car_success_lock");
     Settle();
     Frames(1);
-    EXPECT_NE(car->emms, EmMStatus::NULL_);
-    EXPECT_EQ(car->moveAngle, 0);
-    EXPECT_EQ(game->remainStep, 4);
-    if (!released) backend.Up(at + Vec2{0, 40});
+    TouchLocks::Unlock("out_car_success_lock");
+    Frames(2);
+    EXPECT_EQ(car->emms != EmMStatus::NULL_, c.launched);
+    EXPECT_EQ(game->remainStep, c.launched ? 4 : 5);
+    if (c.launched) {
+      EXPECT_EQ(car->moveAngle, 0);
+    }
+    if (!c.released) backend.Up(at + Vec2{0, 40});
     game->node()->Destroy();
     Frames(1);
   }
