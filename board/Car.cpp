@@ -96,27 +96,31 @@ void Car::AddTimeLoop() {
   if (loop) {
     loop->name = "timeloop";
     Node* bar = loop->FindDeep("bar");
-    if (Node* top = traTop.get()) {
-      Vec3 sp = ui->WorldToScreenPoint(top->position(), "");
-      loop->localPosition = {sp.x, sp.y, 0};
-    }
     tlBar = bar ? bar : Node::Create("bar", loop);
-    return;
+  } else {
+    loop = Node::Create("timeloop", PieceLayers::Faces());
+    tlBar = Node::Create("bar", loop);
   }
-  loop = Node::Create("timeloop", PieceLayers::Faces());
-  Node* bar = Node::Create("bar", loop);
-  if (Camera* cam = Camera::main())
-    if (Node* top = traTop.get()) {
-      Vec3 sp = cam->WorldToScreenPoint(top->position());
-      loop->localPosition = {sp.x, sp.y, 0};
-    }
-  tlBar = bar;
+  tlLoop = loop;
+  PlaceTimeLoop();
+}
+
+void Car::PlaceTimeLoop() {
+  Node* loop = tlLoop.get();
+  Node* top = traTop.get();
+  if (!loop || !top) return;
+  UIBase* ui = UIBase::Existing();
+  Vec3 sp;
+  if (ui && ui->GetCurFaces() && loop->parent() == ui->GetCurFaces()) sp = ui->WorldToScreenPoint(top->position(), "");
+  else if (Camera* cam = Camera::main()) sp = cam->WorldToScreenPoint(top->position());
+  else return;
+  loop->localPosition = {sp.x, sp.y, 0};
 }
 
 void Car::DelTimeLoop() {
-  if (Node* bar = tlBar.get())
-    if (Node* p = bar->parent()) p->Destroy();
+  if (Node* loop = tlLoop.get()) loop->Destroy();
   tlBar = NodeRef();
+  tlLoop = NodeRef();
 }
 
 }  // namespace unpark

@@ -16,6 +16,7 @@ class Car : public Tile {
   NodeRef tarCar;
   NodeRef traTail;
   NodeRef tlBar;
+  NodeRef tlLoop;  // the small time bar's root, placed over the car
   bool bGatePole = false;
   float startSpeed = 0;
   float targetSpeed = 0;
@@ -35,6 +36,8 @@ class Car : public Tile {
   void ResetCarToModel();
   void AddTimeLoop();
   void DelTimeLoop();
+  // Puts the small time bar over the car's "top" anchor where the car is now.
+  void PlaceTimeLoop();
 
   // The model node ("car" under the root), its local offset and its world position on the ground.
   Node* Model() const;

@@ -102,6 +102,17 @@ class Game : public Behaviour {
   // --- swipe (board/GameSwipe.cpp) ---
   bool OnPointerEvent(const PointerEvent& e);
   void OnPointerMove();
+  // A press made while the cars are still appearing, applied when they have.
+  struct _HeldPress {
+    bool held = false;
+    bool released = false;
+    Vec2 from{}, to{};
+  };
+  _HeldPress heldPress;
+  void _PressAt(Vec2 screen);
+  // The pressed car's way for a pointer at p; launches it when the flick says one.
+  void _SwipeTo(Car* car, Vec2 p);
+  void _ApplyHeldPress();
   static float angle_360(Vec2 from, Vec2 to);
 
   // --- outcome and limits (board/GameOutcome.cpp) ---

@@ -166,7 +166,10 @@ void Game::_StartFrameCountdown() {
       } else if (c->emms == EmMStatus::OUT) {
         c->DelTimeLoop();
       }
-      if (Node* bar = c->tlBar.get()) SetFill(bar, fill);
+      if (Node* bar = c->tlBar.get()) {
+        c->PlaceTimeLoop();
+        SetFill(bar, fill);
+      }
     }
     if (self->remainTime == 0) self->ToResult(false, 0.5f, 2);
   }, 0, node(), "remainTime");
@@ -216,14 +219,18 @@ void Game::_StarBarFinish() {
       return;
     }
     SetFill(Top(self->gameui, "starbar/bar1"), 1);
-    // The star trail flies to the third star, then the level is won.
+    // The third star lights when the trail's flight to it would end (grow 0.2 s, hold 0.1 s, fly
+    // 0.8 s), and the level is won after a 0.3 s look at it.
     UIBase::AddTime([self, build] {
       if (self->build_ != build) return;
       Show(Top(self->gameui, "starbar/star2/yes"), true);
       Pulse(Top(self->gameui, "starbar/star2/yes"), 1.1f, 0.3f);
-      GameBus::Send("game_win_eff");
-      self->ToResult(true, 1.2f, -1);
-    }, 1.4f, self->node(), "star_trail", true, true);
+      UIBase::AddTime([self, build] {
+        if (self->build_ != build) return;
+        GameBus::Send("game_win_eff");
+        self->ToResult(true, 1.2f, -1);
+      }, 0.3f, self->node(), "star_trail_end", true, true);
+    }, 1.1f, self->node(), "star_trail", true, true);
   }, 1.0f, node(), "remainstep_endtime");
 }
 

@@ -116,6 +116,7 @@ void Game::ClearGame() {
   UIBase::DelTime(board, "game_win_eff_time");
   UIBase::DelTime(board, "starbarTime");
   pressCarOid = -1;
+  heldPress = {};
   // A result that was pending when the board was cleared will never be shown to release this.
   TouchLocks::Unlock("out_car_success_lock");
   GameBus::Send("remove_finger", false);
@@ -328,7 +329,10 @@ void Game::_ShowCars() {
     float from = GameModel::RandomInt(0, 30) / 100.0f;
     auto done = [game, build] {
       Game* g = game.get();
-      if (g && g->build_ == build && --g->appearLeft_ == 0) TouchLocks::Unlock("_ToShowAnim");
+      if (g && g->build_ == build && --g->appearLeft_ == 0) {
+        TouchLocks::Unlock("_ToShowAnim");
+        if (!TouchLocks::IsLocked()) g->_ApplyHeldPress();
+      }
     };
     // Timers belong to the board, so a car destroyed meanwhile still counts as appeared.
     NodeRef car(n);

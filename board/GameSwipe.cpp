@@ -9,26 +9,58 @@
 
 namespace unpark {
 
+namespace {
+// Degrees a flick may stray from the car's axis and still launch it.
+constexpr float kSwipeAxisTolerance = 60;
+}  // namespace
+
 bool Game::OnPointerEvent(const PointerEvent& e) {
-  if (TouchLocks::IsLocked()) return false;
+  if (TouchLocks::IsLocked()) {
+    // The cars look ready before their appearance quite ends: a flick then is kept, not dropped.
+    if (!TouchLocks::OnlyLocked("_ToShowAnim") || bEnd) return false;
+    if (e.type == PointerType::Down) heldPress = {true, false, e.position, e.position};
+    else if (heldPress.held && !heldPress.released) {
+      if (e.type == PointerType::Move || e.type == PointerType::Up) heldPress.to = e.position;
+      if (e.type != PointerType::Move) heldPress.released = true;
+    }
+    return false;
+  }
   if (e.type != PointerType::Down) {
     if (e.type != PointerType::Move) pressCarOid = -1;
     return false;
   }
+  heldPress = {};
+  _PressAt(e.position);
+  return pressCarOid >= 0;
+}
+
+void Game::_PressAt(Vec2 screen) {
   pressCarOid = -1;
-  if (bEnd) return false;
-  pressPosition = e.position;
+  if (bEnd) return;
+  pressPosition = screen;
   Camera* cam = Camera::main();
   Vec3 hit;
-  if (!cam || !cam->ScreenPointToPlane(e.position, &hit, 0)) return false;
+  if (!cam || !cam->ScreenPointToPlane(screen, &hit, 0)) return;
   for (auto it = mCars.rbegin(); it != mCars.rend(); ++it) {
     Car* c = *it;
     if (c->emms == EmMStatus::NULL_ && c->IsColliderPoint(hit.x, hit.z) && !c->bTouchLock) {
       pressCarOid = c->oid;
-      return true;
+      return;
     }
   }
-  return false;
+}
+
+void Game::_ApplyHeldPress() {
+  _HeldPress h = heldPress;
+  heldPress = {};
+  if (!h.held) return;
+  _PressAt(h.from);
+  Car* car = FindCarWithOid(pressCarOid);
+  if (!car) return;
+  // Still held: the per-frame tracking takes it from where it went down.
+  if (!h.released) return;
+  _SwipeTo(car, h.to);
+  pressCarOid = -1;
 }
 
 float Game::angle_360(Vec2 from, Vec2 to) {
@@ -43,7 +75,11 @@ float Game::angle_360(Vec2 from, Vec2 to) {
 void Game::OnPointerMove() {
   Car* car = FindCarWithOid(pressCarOid);
   if (!car || car->emms != EmMStatus::NULL_) return;
-  Vec2 p = Input::pointerPosition();
+  _SwipeTo(car, Input::pointerPosition());
+}
+
+void Game::_SwipeTo(Car* car, Vec2 p) {
+  if (car->emms != EmMStatus::NULL_) return;
   if (p == pressPosition) return;
   Vec2 d = p - pressPosition;
   if (d.x * d.x + d.y * d.y <= 16) {
@@ -52,14 +88,27 @@ void Game::OnPointerMove() {
   }
   float a = angle_360(pressPosition, p);
   float heading = std::nearbyint(car->angle);
+  // The screen direction of each way along the car's axis, and the way the car takes for it.
+  float ways[2], moves[2];
   if (heading == 0 || heading == 180) {
-    car->moveAngle = (a >= 0 && a <= 180) ? 0.0f : 180.0f;
+    ways[0] = 90, moves[0] = 0, ways[1] = 270, moves[1] = 180;
   } else if (heading == 90 || heading == 270) {
-    car->moveAngle = ((a >= 0 && a <= 90) || (a >= 270 && a <= 360)) ? 90.0f : 270.0f;
+    ways[0] = 0, moves[0] = 90, ways[1] = 180, moves[1] = 270;
   } else {
     pressPosition = p;
     return;
   }
+  // A drag across the car says neither way: it launches nothing and costs no move.
+  int way = -1;
+  for (int i = 0; i < 2; ++i) {
+    float off = std::fabs(std::fmod(a - ways[i] + 540.0f, 360.0f) - 180.0f);
+    if (off <= kSwipeAxisTolerance) way = i;
+  }
+  if (way < 0) {
+    pressPosition = p;
+    return;
+  }
+  car->moveAngle = moves[way];
   car->emms = EmMStatus::PARK;
   // Launch.
   pressCarOid = -1;

@@ -181,6 +181,8 @@ void Tile::PillarAnim() {
   if (anim && anim->HasClip(clip)) {
     anim->SetSpeed(speed);
     anim->PlayAnim(clip, speed);
+    // The clips set the posts at their first key, so a car launched this frame meets them as shown.
+    anim->ApplyPose();
     return;
   }
   // Without authored clips the posts jump to where the clip would leave them.

@@ -11,6 +11,8 @@ class TouchLocks {
   static void Unlock(const std::string& name);
   static bool IsLocked();
   static bool IsLocked(const std::string& name);
+  // `name` is held and no other lock is.
+  static bool OnlyLocked(const std::string& name);
 };
 
 }  // namespace unpark

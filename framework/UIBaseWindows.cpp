@@ -14,9 +14,13 @@ constexpr const char* kPopLock = "popwinainm";
 constexpr const char* kMoveLock = "nodemoveainm";
 constexpr const char* kCloserTag = "UIBase::_OnCloseMoveWin";
 
+// The backdrop covers the whole screen, the banner strip included, so nothing under the window takes
+// a press; only the window's content is raised clear of the banner.
 void SizeBg(Node* win, int w, int h) {
-  if (Node* bg = win ? win->FindChild("bg") : nullptr)
+  if (Node* bg = win ? win->FindChild("bg") : nullptr) {
     if (auto* rt = bg->GetComponent<RectTransform>()) rt->sizeDelta = {static_cast<float>(w), static_cast<float>(h)};
+    bg->localPosition = {-win->localPosition.x, -win->localPosition.y, 0};
+  }
 }
 
 std::function<bool()> AliveOf(Sequence s) {

@@ -59,4 +59,11 @@ void AppSetup::Shutdown() {
   Log::CloseFile();
 }
 
+void AppSetup::DisplayLost() {
+  Log::Info("unpark: the display went away; progress saved, stopping");
+  DataManager::FlushIfRunning();
+  Dispatcher::Shutdown();
+  Log::CloseFile();
+}
+
 }  // namespace unpark

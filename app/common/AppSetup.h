@@ -23,6 +23,9 @@ class AppSetup {
   static void SetGameSceneBuilder(std::function<void(Scene&)> builder);
   // Writes what is pending and stops the workers.
   static void Shutdown();
+  // The display went away under a running game: keeps what was played and closes the log,
+  // touching nothing that draws.
+  static void DisplayLost();
 };
 
 }  // namespace unpark

@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
       if (ui->OnBack()) return true;
       return ui->IsTouchLock() || TouchLocks::IsLocked();
     };
+    sdl->onDisplayLost = [] { AppSetup::DisplayLost(); };
     backend = std::move(sdl);
     std::string audioErr;
     if (auto audio = CreateSdlAudioDevice(&audioErr)) AudioDevice::Install(std::move(audio));

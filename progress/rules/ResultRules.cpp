@@ -158,4 +158,10 @@ void BackToOrdinary(UserData& u) {
   u.lv = u.ordinarylv;
 }
 
+void LeaveSpecialLevel(UserData& u) {
+  if (u.emlvt == EmLvType::BIGCAR) u.bigcarlv += 1;
+  if (u.emlvt == EmLvType::BOSS) u.bosslv += 1;
+  BackToOrdinary(u);
+}
+
 }  // namespace unpark::rules

@@ -76,6 +76,9 @@ Offer SlotAfter(int lv);
 Next NextLevel(UserData& u, bool win, const MapConfig& maps);
 // Back from challenge mode to the ordinary levels.
 void BackToOrdinary(UserData& u);
+// The player leaves a boss or rescue level for the ordinary ones: that level counts as done, so it
+// is not offered again.
+void LeaveSpecialLevel(UserData& u);
 
 }  // namespace rules
 }  // namespace unpark

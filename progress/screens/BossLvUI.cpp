@@ -31,7 +31,8 @@ void LvOfferUI::Start() {
 void LvOfferUI::InitUI(int32_t lv, int32_t coin) {
   _Find();
   curlv = lv;
-  gameui::SetTxt(coinnum.get(), "+" + std::to_string(coin * 10));
+  // What a win pays as it stands; the result window's multiplier may add to it, so it is not promised.
+  gameui::SetTxt(coinnum.get(), "+" + std::to_string(coin));
 }
 
 void LvOfferUI::OnOK() {

@@ -11,6 +11,7 @@
 #include "progress/screens/GameUIHelpers.h"
 #include "progress/screens/GameUIServices.h"
 #include "progress/record/UserData.h"
+#include "progress/rules/ResultRules.h"
 
 namespace unpark {
 
@@ -112,7 +113,7 @@ void GameUI::StartGame(bool ble) {
       Show(c, ordinary ? c->name != "btn3" : c->name == "btn3");
     }
   if (Node* r = right.get())
-    for (int i = 0; i < r->childCount(); ++i) Show(r->child(i), ordinary);
+    for (int i = 0; i < r->childCount(); ++i) Show(r->child(i), ordinary || r->child(i)->name == "settingBtn");
 
   const bool hasChallenge = ScreenAvailable(kDifficultyUI), hasSkin = ScreenAvailable(kSkinUI);
   UIBase* ui = UIBase::Ins();
@@ -251,12 +252,17 @@ void GameUI::OnSettingBtn() { UIBase::Ins()->ShowPOPWin("prefabs/settingui"); }
 void GameUI::OnBackToOrdinaryLv() {
   UserData* u = User();
   if (!u) return;
-  if (u->emlvt == EmLvType::BIGCAR) u->bigcarlv += 1;
-  if (u->emlvt == EmLvType::BOSS) u->bosslv += 1;
-  u->emlvt = EmLvType::ORDINARY;
-  u->lv = u->ordinarylv;
-  LocalEvent::Send("syncdata");
-  LocalEvent::Send("start_game");
+  auto leave = [] {
+    UserData* v = User();
+    if (!v) return;
+    rules::LeaveSpecialLevel(*v);
+    LocalEvent::Send("syncdata");
+    LocalEvent::Send("start_game");
+  };
+  // Leaving a boss or rescue level gives it up for good, so the player is asked first.
+  if (u->emlvt == EmLvType::BIGCAR || u->emlvt == EmLvType::BOSS)
+    return UIBase::Ins()->ShowHintUI_YESNO(L("leave_special_level"), leave, nullptr);
+  leave();
 }
 
 }  // namespace unpark

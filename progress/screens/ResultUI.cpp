@@ -275,6 +275,7 @@ void ResultUI::_OrdinaryWin() {
   if (coin.shown) _RunTurnAnim(true, coin.value, coin.from, coin.to, coin.max);
   const bool skinBar = skin.shown, coinBar = coin.shown;
   const bool skinFull = skin.Full(), coinFull = coin.Full();
+  skinBarFull = skinBar && skinFull;
   CompRef<ResultUI> self(this);
   auto showNext = [self] {
     ResultUI* r = self.get();
@@ -436,18 +437,26 @@ void ResultUI::_AfterCoinFull() {
   ShowBtns(1, 0);
   _FadeIn({node()->FindDeep("multiples"), Up(5), Low(0)}, 0.5f, "");
   UIBase::AddTimeOnce([] { UIBase::Ins()->UnTouchLock(kTurnLock); }, 1.0f, this);
-  NodeRef bar(node()->FindDeep("turncoin"));
-  UIBase::AddTimeOnce([this, bar] {
-    Node* b = bar.get();
+  SettlementParticle(node()->FindDeep("turncoin"), this);
+}
+
+void ResultUI::SettlementParticle(Node* bar, Behaviour* owner) {
+  NodeRef barRef(bar);
+  CompRef<Behaviour> own(owner);
+  UIBase::AddTimeOnce([barRef, own] {
+    Behaviour* holder = own.get();
+    if (!holder) return;
+    Node* b = barRef.get();
     Vec3 at = b ? b->position() + Vec3{0, 0.4f, 0} : Vec3{};
-    UIBase::Ins()->LoadAsync<Prefab>("eff/settlement/settlement_particle", [this, at](std::shared_ptr<const Prefab> p) {
-      if (!p) return;
+    UIBase::Ins()->LoadAsync<Prefab>("eff/settlement/settlement_particle", [own, at](std::shared_ptr<const Prefab> p) {
+      Behaviour* o = own.get();
+      if (!p || !o) return;
       if (Node* e = p->Instantiate(nullptr)) {
         e->SetPosition(at);
-        UIBase::Ins()->AddEff(e, this);
+        UIBase::Ins()->AddEff(e, o);
       }
-    }, this);
-  }, 0.15f, this);
+    }, holder);
+  }, 0.15f, owner);
 }
 
 void ResultUI::_AfterSkinFull() {
@@ -459,6 +468,7 @@ void ResultUI::_AfterSkinFull() {
     if (b) b->localPosition.y += 90;
   _FadeIn({up, low, node()->FindDeep("congratulationstxt"), node()->FindDeep("yougottxt")}, 0.5f, "");
   UIBase::AddTimeOnce([] { UIBase::Ins()->UnTouchLock(kTurnLock); }, 1.0f, this);
+  SettlementParticle(node()->FindDeep("turnskin"), this);
 }
 
 // --- the multiplier ---
@@ -568,6 +578,15 @@ void ResultUI::OnSkinRewardNext() {
     UIBase::PlaySound("get_item");
     GameUIServices::ItemProgressRewardGotSkinBtn();
   });
+}
+
+void ResultUI::OnBackAction() {
+  UserData* u = User();
+  if (!u || bLeft) return;
+  if (u->emlvt == EmLvType::DIFFICULTY) return OnBackDifficultyUI();
+  if (!bWin) return OnReset();
+  if (skinBarFull) return OnNoReplaceSkinNext();
+  OnRewardNext();
 }
 
 void ResultUI::OnAdSkip() {

@@ -12,10 +12,11 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "framework/ui/UIEventSystem.h"
 
 namespace unpark {
 
-class ResultUI : public Behaviour {
+class ResultUI : public Behaviour, public UIBackHandler {
  public:
   static constexpr const char* kTypeName = "ResultUI";
   static constexpr const char* kTemplate = "prefabs/resultui";
@@ -36,6 +37,7 @@ class ResultUI : public Behaviour {
   int curlvcoin = 0;
   int mulCells[5] = {0, 0, 0, 0, 0};
   bool bLeft = false;  // GoLv or BackDifficultyUI ran: nothing more is paid from this window
+  bool skinBarFull = false;  // this ordinary win filled the skin bar
 
   void Start() override;
   void OnDestroy() override;
@@ -54,6 +56,9 @@ class ResultUI : public Behaviour {
   void OnReplaceSkinNext();
   void OnNoReplaceSkinNext();
   void OnSkinRewardNext();
+  // Back is the plain way on, never a close that skips it: the claim (keeping a filled bar's skin
+  // unworn), the retry of a lost level, or the challenge list.
+  void OnBackAction() override;
 
   // The multiplier cell under the arrow at x (-288..288).
   static int CellAt(float x);
@@ -72,6 +77,8 @@ class ResultUI : public Behaviour {
   // The full-bar celebration on `bar` (coins or a skin), shared with the skin reward window.
   // `done` runs 2 s after the settlement appears.
   static void RunFullBar(Node* window, Node* bar, bool coin, int skinId, Vec3 scaleTo, std::function<void()> done);
+  // The sparkles that follow a full bar's reward, 0.15 s after its buttons appear, 0.4 above `bar`.
+  static void SettlementParticle(Node* bar, Behaviour* owner);
 
  private:
   void _FindChildren();

@@ -102,6 +102,7 @@ void RewardUI::Init(int skinId, int skinRare, std::function<void()> cb, int from
           for (auto& c : shown) SetGroupAlpha(c.get(), q);
           if (q >= 1) UIBase::Ins()->UnTouchLock(kLock);
         }, 0.5f, rr);
+        ResultUI::SettlementParticle(rr->node()->FindDeep("bg"), rr);
       });
     }, 0.3f, self.get());
   }, 0.5f, this);
@@ -119,6 +120,7 @@ void RewardUI::_Close() {
 }
 
 void RewardUI::OnOKBtn() {
+  if (bClosing) return;
   if (UserData* u = User(); u && reward.Answer(*u, false)) LocalEvent::Send("syncdata");
   _Close();
 }

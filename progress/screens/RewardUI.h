@@ -7,11 +7,12 @@
 
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "framework/ui/UIEventSystem.h"
 #include "progress/rules/SkinRewardRules.h"
 
 namespace unpark {
 
-class RewardUI : public Behaviour {
+class RewardUI : public Behaviour, public UIBackHandler {
  public:
   static constexpr const char* kTypeName = "RewardUI";
   static constexpr const char* kTemplate = "prefabs/rewardui";
@@ -29,6 +30,8 @@ class RewardUI : public Behaviour {
   void OnOKBtn();
   void OnReplaceSkinNext();
   void OnNoReplaceSkinNext();
+  // Back keeps the reward unworn and runs the callback, as the plain answer does.
+  void OnBackAction() override { OnOKBtn(); }
 
   static void RegisterBehaviour();
 

@@ -1,5 +1,6 @@
 // Pop-up and page slots: opening, reuse, closing twice or while loading, end callbacks exactly once,
 // slides whose tweens are stopped, and the back action.
+#include "engine/ui/UIHitTest.h"
 #include "tests/framework/ui_fixture.h"
 
 namespace unpark::test {
@@ -179,6 +180,32 @@ TEST_F(UIWindows, TwoSlidesHoldTheLockUntilBothEnd) {
   EXPECT_TRUE(ui->IsTouchLock());  // b still sliding
   ASSERT_TRUE(Until([&] { return !ui->IsTouchLock(); }));
   EXPECT_NEAR(b->localPosition.x, ui->uiwidth, 1e-3);
+}
+
+TEST_F(UIWindows, NothingUnderAnOpenPopTakesAPressTheBannerStripIncluded) {
+  // A button in the banner strip, as the level screen's bottom bar has.
+  Node* under = UITemplates::Instantiate("prefabs/nullimage", ui->GetCurUI());
+  ASSERT_NE(under, nullptr);
+  under->name = "under";
+  auto* rt = under->GetComponent<RectTransform>();
+  ASSERT_NE(rt, nullptr);
+  rt->sizeDelta = {float(ui->uiwidth), ui->bannerHeight};
+  under->localPosition = {0, -0.5f * float(ui->uiheight) + 0.5f * ui->bannerHeight, 0};
+  if (auto* img = under->GetComponent<UIImage>()) img->raycastTarget = true;
+  const Vec2 strip = Center(under);
+  ASSERT_EQ(UIHitTest::Pick(strip), under);
+
+  ui->ShowPOPWin("prefabs/hintui");
+  ASSERT_TRUE(Until([&] { return ui->GetCurPOPContent() && !ui->IsTouchLock(); }));
+  Node* win = ui->GetCurPOPWin();
+  const float w = float(Screen::width()), h = float(Screen::height());
+  for (Vec2 p : {strip, Vec2{2, 2}, Vec2{w - 2, 2}, Vec2{2, h - 2}, Vec2{w - 2, h - 2}, Vec2{w / 2, h / 2}}) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    Node* hit = UIHitTest::Pick(p);
+    bool inWindow = false;
+    for (Node* n = hit; n; n = n->parent()) inWindow = inWindow || n == win;
+    EXPECT_TRUE(inWindow) << (hit ? hit->name : "nothing");
+  }
 }
 
 TEST_F(UIWindows, BackActionClosesThePopThenThePage) {

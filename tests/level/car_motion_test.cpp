@@ -73,6 +73,38 @@ TEST_F(GameTest, LoweredPostsLetACarThrough) {
   EXPECT_TRUE(RunUntil([&] { return CarOf(0)->emms >= EmMStatus::OUT; }, 300));
 }
 
+TEST_F(GameTest, PostsPassACarOnGreenAndBlockItOnYellowRightUnderThemOrSixRowsAway) {
+  struct Case {
+    int carIdx;        // a vertical car below the posts (row 1)
+    int stepsBefore;   // cycle steps before the flick: 1 then the flick plays green, 2 yellow
+    bool passes;
+  } cases[] = {
+      {13, 1, true}, {13, 2, false},  // right under the posts
+      {43, 1, true}, {43, 2, false},  // six rows away
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "car at " << c.carIdx << (c.stepsBefore == 1 ? " on green" : " on yellow"));
+    Build(6, 12, {Rec(2, c.carIdx), Rec(22, 7)});
+    Settle();
+    Tile* posts = Piece(1);
+    for (int i = 0; i < c.stepsBefore; ++i) posts->PillarAnim();
+    Frames(30);
+    Car* car = CarOf(0);
+    Flick(car, {0, 40});
+    bool bounced = false, out = false;
+    RunUntil([&] {
+      Car* now = CarOf(0);
+      bounced = bounced || (now && now->emms == EmMStatus::BALL);
+      out = out || !now || now->emms >= EmMStatus::OUT;
+      return bounced || out;
+    }, 300);
+    EXPECT_EQ(out, c.passes);
+    EXPECT_EQ(bounced, !c.passes);
+    game->node()->Destroy();
+    Frames(1);
+  }
+}
+
 TEST_F(GameTest, AHitCarShowsAFaceTheMovingOneDoesNot) {
   Build(6, 8, {Rec(2, 25), Rec(1, 1)});
   Settle();

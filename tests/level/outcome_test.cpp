@@ -86,6 +86,23 @@ TEST_F(OutcomeTest, ARescueIsWonWhenTheBigCarReachesTheRoad) {
   EXPECT_LT(game->remainTime, 60);
 }
 
+TEST_F(OutcomeTest, TheBigCarsTimeBarFollowsItAsItDrives) {
+  Build(6, 12, {Rec(4, 48), Rec(1, 46)}, 0, /*limitTime=*/60, "2_0");
+  Settle();
+  Car* big = CarOf(0);
+  Flick(big, {0, 40});
+  Frames(1);
+  ASSERT_EQ(big->emms, EmMStatus::PARK);
+  Node* loop = big->tlLoop.get();
+  ASSERT_NE(loop, nullptr);
+  const float startY = loop->localPosition.y;
+  const float startZ = big->position().z;
+  Frames(6);
+  ASSERT_EQ(big->emms, EmMStatus::PARK);
+  ASSERT_GT(big->position().z, startZ + 0.5f);  // driving up the lot
+  EXPECT_GT(loop->localPosition.y, startY + 5);  // and the bar with it, up the screen
+}
+
 TEST_F(OutcomeTest, ChallengeLevelsWinThroughTheStarBar) {
   struct Case {
     int star3;  // 4 moves are left: a full third star flies the star trail first

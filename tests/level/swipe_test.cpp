@@ -6,27 +6,43 @@ namespace unpark::test {
 namespace {
 
 TEST_F(GameTest, FlickDirectionTable) {
+  constexpr float kNone = -1;  // no launch, no move spent
   struct Case {
     int mapAngle;  // heading = (360 - mapAngle) % 360
     Vec2 flick;
     float moveAngle;
   } cases[] = {
-      {0, {-5, 0}, 0},     // purely sideways on an upright car: up
-      {0, {0, -40}, 180},  // straight down
-      {0, {3, 4}, 0},      // 5 px up-right
-      {180, {0, 40}, 0},   // a car facing down backs up
-      {270, {0, -40}, 90},  // straight down on a car lying across: right
+      {0, {0, 40}, 0},      // along the axis
+      {0, {0, -40}, 180},
+      {0, {3, 4}, 0},       // 5 px, 37 degrees off the axis
+      {0, {23, 40}, 0},     // 30 degrees off
+      {0, {-24, -40}, 180},
+      {0, {-5, 0}, kNone},  // straight across an upright car
+      {0, {40, 0}, kNone},
+      {0, {40, -3}, kNone},  // a few degrees below horizontal
+      {0, {40, 22}, kNone},  // 61 degrees off
+      {180, {0, 40}, 0},    // a car facing down backs up
       {270, {-40, 0}, 270},
-      {270, {-30, 30}, 270},  // 135 degrees
+      {270, {-30, 30}, 270},  // 45 degrees off
       {90, {30, -30}, 90},
+      {270, {0, -40}, kNone},  // straight down on a car lying across
+      {90, {22, 40}, kNone},
   };
   for (const auto& c : cases) {
-    Build(6, 8, {Rec(2, c.mapAngle == 0 || c.mapAngle == 180 ? 13 : 19, c.mapAngle)});
+    SCOPED_TRACE(testing::Message() << c.mapAngle << " " << c.flick.x << "," << c.flick.y);
+    Build(6, 8, {Rec(2, c.mapAngle == 0 || c.mapAngle == 180 ? 13 : 19, c.mapAngle)}, /*limitStep=*/5);
     Settle();
     Car* car = CarOf(0);
     Flick(car, c.flick);
-    EXPECT_EQ(car->emms, EmMStatus::PARK) << c.mapAngle << " " << c.flick.x << "," << c.flick.y;
-    EXPECT_EQ(car->moveAngle, c.moveAngle) << c.mapAngle << " " << c.flick.x << "," << c.flick.y;
+    Frames(1);
+    if (c.moveAngle == kNone) {
+      EXPECT_EQ(car->emms, EmMStatus::NULL_);
+      EXPECT_EQ(game->remainStep, 5);
+    } else {
+      EXPECT_NE(car->emms, EmMStatus::NULL_);
+      EXPECT_EQ(car->moveAngle, c.moveAngle);
+      EXPECT_EQ(game->remainStep, 4);
+    }
     game->node()->Destroy();
     Frames(1);
   }
@@ -91,13 +107,56 @@ TEST_F(GameTest, WithoutAMoveLimitNothingIsCounted) {
 
 TEST_F(GameTest, NoPressWhileLockedOrEnded) {
   Build(6, 8, {Rec(2, 13)});
-  // The cars are still appearing: the board is locked.
-  Flick(CarOf(0), {0, 40});
-  EXPECT_EQ(CarOf(0)->emms, EmMStatus::NULL_);
   Settle();
+  TouchLocks::Lock("out_car_success_lock");
+  Flick(CarOf(0), {0, 40});
+  Frames(2);
+  TouchLocks::Unlock("out_car_success_lock");
+  Frames(2);
+  EXPECT_EQ(CarOf(0)->emms, EmMStatus::NULL_);
   game->ToResult(false, 5, 1);
   Flick(CarOf(0), {0, 40});
   EXPECT_EQ(CarOf(0)->emms, EmMStatus::NULL_);
+}
+
+TEST_F(GameTest, AFlickWhileTheCarsAppearIsAppliedWhenTheyHave) {
+  struct Case {
+    const char* what;
+    bool released;
+    bool otherLock;  // something else holds the board when the cars have appeared
+    bool launched;
+  } cases[] = {
+      {"flicked and let go", true, false, true},
+      {"still held", false, false, true},
+      {"another lock at the end", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(6, 8, {Rec(2, 13)}, /*limitStep=*/5);
+    ASSERT_TRUE(TouchLocks::IsLocked("_ToShowAnim"));
+    Car* car = CarOf(0);
+    const Vec2 at = ScreenOf(car->position());
+    backend.Down(at);
+    Frames(1);
+    backend.Move(at + Vec2{0, 40});
+    Frames(1);
+    if (c.released) backend.Up(at + Vec2{0, 40});
+    Frames(1);
+    EXPECT_EQ(car->emms, EmMStatus::NULL_);  // not before the board is ready
+    if (c.otherLock) TouchLocks::Lock("out_car_success_lock");
+    Settle();
+    Frames(1);
+    TouchLocks::Unlock("out_car_success_lock");
+    Frames(2);
+    EXPECT_EQ(car->emms != EmMStatus::NULL_, c.launched);
+    EXPECT_EQ(game->remainStep, c.launched ? 4 : 5);
+    if (c.launched) {
+      EXPECT_EQ(car->moveAngle, 0);
+    }
+    if (!c.released) backend.Up(at + Vec2{0, 40});
+    game->node()->Destroy();
+    Frames(1);
+  }
 }
 
 }  // namespace

@@ -98,5 +98,21 @@ TEST_F(TopBarTest, AChallengeWithOneCarLightsTheMiddleStarWhenItLeaves) {
   EXPECT_FALSE(Shown("starbar/star0/yes"));
 }
 
+TEST_F(TopBarTest, AFullThirdStarLightsAPauseBeforeTheWin) {
+  Build(6, 8, {Rec(2, 13)}, /*limitStep=*/5, 0, "1_0", /*star3=*/3, 2);
+  Settle();
+  Flick(CarOf(0), {0, 40});
+  ASSERT_TRUE(RunUntil([&] { return Shown("starbar/star2/yes"); }, 1200));
+  EXPECT_FALSE(game->bEnd);  // lit while the level still plays out
+  int frames = 0;
+  while (!game->bEnd && frames < 120) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_TRUE(game->bEnd);
+  EXPECT_NEAR(frames * level.dt(), 0.3f, 2 * level.dt());
+  EXPECT_EQ(Count("game_win_eff"), 1);
+}
+
 }  // namespace
 }  // namespace unpark::test

@@ -243,5 +243,26 @@ TEST_F(ResultRulesTest, TheExtraStarIsGivenOnlyWhenAStarIsMissing) {
   }
 }
 
+TEST_F(ResultRulesTest, LeavingASpecialLevelCountsItDoneAndGoesBackToTheOrdinaryOne) {
+  struct Case {
+    EmLvType mode;
+    int bosslv, bigcarlv;  // after
+  } cases[] = {{EmLvType::BOSS, 3, 1}, {EmLvType::BIGCAR, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    u.emlvt = c.mode;
+    u.lv = 7;
+    u.ordinarylv = 40;
+    u.bosslv = 2;
+    u.bigcarlv = 1;
+    rules::LeaveSpecialLevel(u);
+    EXPECT_EQ(u.emlvt, EmLvType::ORDINARY);
+    EXPECT_EQ(u.lv, 40);
+    EXPECT_EQ(u.bosslv, c.bosslv);
+    EXPECT_EQ(u.bigcarlv, c.bigcarlv);
+    EXPECT_EQ(u.coin, 100);
+  }
+}
+
 }  // namespace
 }  // namespace unpark

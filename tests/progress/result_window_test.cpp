@@ -2,10 +2,16 @@
 // extra star is kept even when the window goes before its stars have landed.
 #include <gtest/gtest.h>
 
+#include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/Wallet.h"
 #include "progress/record/UserData.h"
+#include "progress/screens/BigcarLvUI.h"
+#include "progress/screens/BossLvUI.h"
+#include "progress/screens/GameUIHelpers.h"
 #include "progress/screens/ResultUI.h"
+#include "progress/screens/ResultUIFlow.h"
+#include "progress/screens/RewardUI.h"
 #include "tables/CsvManager.h"
 #include "tables/MapConfig.h"
 #include "tables/TableRecords.h"
@@ -19,6 +25,9 @@ class ResultWindowTest : public test::UIWorld {
   void SetUp() override {
     UIWorld::SetUp();
     ResultUI::RegisterBehaviour();
+    RewardUI::RegisterBehaviour();
+    BossLvUI::RegisterBehaviour();
+    BigcarLvUI::RegisterBehaviour();
     CsvManager::Ins().csvDatas.clear();
     MapConfig::Ins().mapTiles.clear();
     UserData::user = std::make_unique<UserData>();
@@ -97,6 +106,119 @@ TEST_F(ResultWindowTest, TheExtraStarIsKeptWhenTheWindowGoesBeforeItsStarsLand) 
   EXPECT_EQ(u.GetDifficultyStar(2), 3);
   EXPECT_EQ(u.passDifficultyCount, 1);
   EXPECT_EQ(u.coin, 500);
+}
+
+TEST_F(ResultWindowTest, BackOnTheResultWindowIsThePlainWayOn) {
+  struct Case {
+    EmLvType mode;
+    bool win;
+    int stars;
+    int paid;          // through the wallet
+    EmLvType modeAfter;
+    int bosslvAfter;
+    int starsStored;   // challenge only
+  };
+  const Case cases[] = {
+      {EmLvType::BOSS, true, 3, 40, EmLvType::ORDINARY, 1, 0},   // the plain claim: paid once, moved on
+      {EmLvType::BOSS, false, 1, 0, EmLvType::BOSS, 0, 0},       // the retry
+      {EmLvType::DIFFICULTY, true, 2, 80, EmLvType::ORDINARY, 0, 2},  // stored and back to the list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " win " << c.win);
+    wallet = 0;
+    UserData& u = *UserData::user;
+    u = UserData{};
+    u.emlvt = c.mode;
+    u.lv = 0;
+    u.UnLookDifficulty(0);
+    Row1<TBossLv>(1, 40);
+    Row1<TDifficultyLv>(1, 80);
+    ASSERT_NE(Open(c.win, c.stars), nullptr);
+    ASSERT_TRUE(Until([&] { return !ui->IsTouchLock(); }));
+    auto starts = std::make_shared<int>(0);
+    LocalEvent::On("start_game", "test", [starts] { ++*starts; }, nullptr);
+    EXPECT_TRUE(ui->OnBack());
+    ASSERT_TRUE(Until([&] { return ui->GetCurPOPWin() == nullptr; }));
+    Frames(5);
+    LocalEvent::Off("start_game", "test", nullptr);
+    EXPECT_EQ(*starts, 1);  // a level is on the board again
+    EXPECT_EQ(wallet, c.paid);
+    EXPECT_EQ(u.emlvt, c.modeAfter);
+    EXPECT_EQ(u.bosslv, c.bosslvAfter);
+    if (c.mode == EmLvType::DIFFICULTY) {
+      EXPECT_EQ(u.GetDifficultyStar(0), c.starsStored);
+    }
+  }
+}
+
+TEST_F(ResultWindowTest, BackOnTheSkinRewardWindowKeepsThePieceAndRunsTheCallback) {
+  UserData& u = *UserData::user;
+  int called = 0;
+  ui->ShowPOPWin(RewardUI::kTemplate, [&](Node* content) {
+    if (RewardUI* r = content ? content->GetComponent<RewardUI>() : nullptr) r->Init(1020, 1, [&] { ++called; }, 0);
+  });
+  ASSERT_TRUE(Until([&] { return ui->GetCurPOPContent() && !ui->IsTouchLock(); }));
+  EXPECT_TRUE(ui->OnBack());
+  ASSERT_TRUE(Until([&] { return ui->GetCurPOPWin() == nullptr; }));
+  EXPECT_EQ(u.GetSkinPiece(1020), 1);
+  EXPECT_EQ(called, 1);
+}
+
+TEST_F(ResultWindowTest, ASpecialLevelOfferShowsWhatAWinOfItPays) {
+  Row1<TBossLv>(1, 50);
+  Row1<TBigcarLv>(1, 70);
+  for (EmLvType mode : {EmLvType::BOSS, EmLvType::BIGCAR}) {
+    SCOPED_TRACE(int(mode));
+    UserData& u = *UserData::user;
+    u.emlvt = mode;
+    u.lv = 0;
+    const int pays = u.GetCurLvCoin();
+    ASSERT_GT(pays, 0);
+    const bool boss = mode == EmLvType::BOSS;
+    ui->ShowPOPWin(boss ? ResultFlow::kBossUI : ResultFlow::kBigcarUI, [pays](Node* c) {
+      if (auto* offer = c ? c->GetComponent<LvOfferUI>() : nullptr) offer->InitUI(0, pays);
+    });
+    ASSERT_TRUE(Until([&] { return ui->GetCurPOPContent() && !ui->IsTouchLock(); }));
+    Node* num = ui->GetCurPOPContent()->FindDeep("coinnum");
+    ASSERT_NE(num, nullptr);
+    Node* txt = num->FindChild("txt");
+    EXPECT_EQ(gameui::GetText(txt ? txt : num), "+" + std::to_string(pays));
+    ui->ClosePOPWin({}, true);
+    Frames(2);
+  }
+}
+
+TEST_F(ResultWindowTest, AFilledSkinBarAndACompletedRewardSkinEndInTheSettlementSparkles) {
+  for (bool rewardWindow : {false, true}) {
+    SCOPED_TRACE(rewardWindow ? "skin reward window" : "result window's skin bar");
+    UserData& u = *UserData::user;
+    u = UserData{};
+    if (rewardWindow) {
+      ui->ShowPOPWin(RewardUI::kTemplate, [](Node* c) {
+        if (RewardUI* r = c ? c->GetComponent<RewardUI>() : nullptr) r->Init(1020, 0, nullptr, 0);
+      });
+    } else {
+      CsvTable<TSkin> skins;
+      auto row = std::make_shared<TSkin>();
+      row->id = 1020;
+      row->mode = 3;
+      row->count = 3;
+      skins.Put(row->id, row);
+      CsvManager::Ins().Store(std::move(skins));
+      u.emlvt = EmLvType::ORDINARY;
+      u.resultSkinCount = 2;
+      ASSERT_NE(Open(true, 3), nullptr);
+    }
+    bool sparkled = false;
+    Until([&] {
+      Node* eff = ui->GetCurEff();
+      sparkled = eff && eff->FindDeep("settlement_particle");
+      return sparkled;
+    }, 600);
+    EXPECT_TRUE(sparkled);
+    ui->ClosePOPWin({}, true);
+    Frames(2);
+  }
 }
 
 }  // namespace

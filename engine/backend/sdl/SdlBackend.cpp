@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -14,9 +19,40 @@
 
 namespace unpark {
 
+namespace {
+
+// Xlib ends the process from inside its fatal-error handler; the window whose display that was is
+// the one told. One window per process.
+SdlBackend* g_displayOwner = nullptr;
+
+int OnDisplayGone(void*) {
+  if (SdlBackend* b = g_displayOwner)
+    if (b->onDisplayLost) b->onDisplayLost();
+  std::fflush(nullptr);
+  // Nothing may run that could touch the dead display (the statics' destructors included).
+  std::_Exit(0);
+}
+
+// SDL loads Xlib itself, so the handler is found in the library already loaded.
+void WatchDisplay(SdlBackend* owner) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler"));
+  if (!set) return;
+  g_displayOwner = owner;
+  set(&OnDisplayGone);
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+  if (g_displayOwner == this) g_displayOwner = nullptr;
   if (gl_) {
     // GL objects go while their context is current.
     ui_.reset();
@@ -78,6 +114,7 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
     window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
   }
   if (!window_) return fail("cannot create the window");
+  WatchDisplay(this);
   gl_ = SDL_GL_CreateContext(window_);
   if (!gl_) return fail("cannot create an OpenGL 3.3 context");
   vsync_ = !opt_.offscreen && SDL_GL_SetSwapInterval(1) == 0;

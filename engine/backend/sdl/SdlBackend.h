@@ -48,6 +48,9 @@ class SdlBackend final : public Backend {
 
   // Esc: return true when the press was used (a pop-up closed); otherwise the game quits.
   std::function<bool()> onBack;
+  // The X display went away: the display can no longer be used, so this runs once and the
+  // process ends at once with status 0, the way a closed window ends it.
+  std::function<void()> onDisplayLost;
   // The frame drawn last, rows top to bottom, RGBA. Off-screen mode only; false otherwise.
   bool ReadFrame(std::vector<unsigned char>* rgba, int* width, int* height);
   // Milliseconds the last Render took, GPU work included (measured only when enabled: it waits
