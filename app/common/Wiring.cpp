@@ -5,6 +5,7 @@
 #include "board/GameRecord.h"
 #include "features/NoviceManager.h"
 #include "framework/AudioSettings.h"
+#include "framework/Amounts.h"
 #include "framework/BypassAudioManager.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
@@ -43,8 +44,8 @@ void InstallRecordHooks() {
   w.set = [](Currency c, int v) { *Amount(c) = v; };
   w.earned = [](Currency c, int amount) {
     if (c != Currency::Sock) return;
-    U().dailySock += amount;
-    U().sockSum += amount;
+    U().dailySock = AddSaturated(U().dailySock, amount);
+    U().sockSum = AddSaturated(U().sockSum, amount);
   };
   w.getSpentCoin = [] { return U().isSpendCoin; };
   w.setSpentCoin = [](bool on) { U().isSpendCoin = on; };

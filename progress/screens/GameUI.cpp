@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviourRegistry.h"
+#include "framework/Amounts.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/ui/NewButton.h"
@@ -251,8 +252,8 @@ void GameUI::OnSettingBtn() { UIBase::Ins()->ShowPOPWin("prefabs/settingui"); }
 void GameUI::OnBackToOrdinaryLv() {
   UserData* u = User();
   if (!u) return;
-  if (u->emlvt == EmLvType::BIGCAR) u->bigcarlv += 1;
-  if (u->emlvt == EmLvType::BOSS) u->bosslv += 1;
+  if (u->emlvt == EmLvType::BIGCAR) u->bigcarlv = AddSaturated(u->bigcarlv, 1);
+  if (u->emlvt == EmLvType::BOSS) u->bosslv = AddSaturated(u->bosslv, 1);
   u->emlvt = EmLvType::ORDINARY;
   u->lv = u->ordinarylv;
   LocalEvent::Send("syncdata");
