@@ -3,6 +3,7 @@
 #include "app/common/Wiring.h"
 
 #include "board/GameModel.h"
+#include "engine/InstanceLock.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
@@ -26,6 +27,8 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
     if (error) *error = "cannot use the data folder " + dir;
     return false;
   }
+  // Two games on one folder would overwrite each other's progress.
+  if (!InstanceLock::Acquire(dir, error)) return false;
   Log::OpenFile(dir + "/unpark.log");
   Paths::SetAssetsRoot(Paths::FindAssetsRoot(argv0));
   if (seed) GameModel::Seed(static_cast<uint64_t>(*seed));
