@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/common/AppSetup.h"
+#include "app/common/StopSignal.h"
 #include "board/Game.h"
 #include "board/TouchLocks.h"
 #include "engine/Camera.h"
@@ -351,7 +352,7 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   });
   // Start-up hands work to worker threads, so the scene's opening is bounded by the wall clock.
   const double deadline = t0 + 30000.0 + 20000.0 * opts.levels;
-  while (!driver.Done() && NowMs() < deadline && engine.Step()) {
+  while (!StopRequested() && !driver.Done() && NowMs() < deadline && engine.Step()) {
     driver.Tick();
     if (!FindGame()) std::this_thread::yield();
   }
@@ -359,6 +360,8 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   std::fprintf(out, "{\"levels\": %d, \"won\": %d, \"ms\": %.0f}\n", played, won, NowMs() - t0);
   engine.SetBackend(previous);
   AppSetup::Shutdown();
+  // Asked to stop: the save is written, and that is a clean end.
+  if (StopRequested()) return 0;
   if (played < opts.levels) {
     if (error) *error = "played " + std::to_string(played) + " of " + std::to_string(opts.levels) + " levels";
     return 1;

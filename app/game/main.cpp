@@ -9,6 +9,7 @@
 #include "app/common/AppSetup.h"
 #include "app/common/Autoplay.h"
 #include "app/common/StartupReport.h"
+#include "app/common/StopSignal.h"
 #include "app/common/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -33,9 +34,6 @@
 using namespace unpark;
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 
 void PrintHelp() {
   std::printf(
@@ -118,6 +116,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unpark: unknown option %s (see --help)\n", unknown->c_str());
     return 2;
   }
+  // Before any mode starts, so a signal in any of them ends it through its save.
+  InstallStopSignals();
   if (autoplay && headless) {
     // Headless autoplay runs the whole app itself, at full speed.
     AutoplayOptions ao;
@@ -173,9 +173,6 @@ int main(int argc, char** argv) {
     return 1;
 #endif
   }
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-
   std::unique_ptr<Backend> backend;
   if (headless) {
     backend = std::make_unique<HeadlessBackend>(step ? float(*step) : 1.0f / 60.0f);
@@ -233,16 +230,16 @@ int main(int argc, char** argv) {
       std::printf("%s\n", l.Json().c_str());
       std::fflush(stdout);
     });
-    while (!g_stop && !driver.Done() && engine.Step()) {
+    while (!StopRequested() && !driver.Done() && engine.Step()) {
       driver.Tick();
       ++ran;
     }
     int played = int(driver.Played().size());
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("{\"levels\": %d, \"won\": %d, \"ms\": %.0f}\n", played, won, ms);
-    exitCode = (played == int(*autoplay) && won == played) ? 0 : 1;
+    exitCode = StopRequested() || (played == int(*autoplay) && won == played) ? 0 : 1;
   } else {
-    while (!g_stop && (limit < 0 || ran < limit) && engine.Step()) ++ran;
+    while (!StopRequested() && (limit < 0 || ran < limit) && engine.Step()) ++ran;
   }
 
   AppSetup::Shutdown();
