@@ -5,6 +5,7 @@
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "tables/MapChecks.h"
 #include "tools/ParallelJobs.h"
 
 namespace unpark {
@@ -21,7 +22,10 @@ const std::vector<ValidationCheck>& ValidationRegistry::All() { return Checks();
 std::vector<std::pair<std::string, const MapTile*>> ValidationContext::Levels() const {
   std::vector<std::pair<std::string, const MapTile*>> out;
   if (maps)
-    for (const auto& [name, map] : *maps) out.emplace_back(name, &map);
+    for (const auto& [name, map] : *maps)
+      // A map that cannot be built is reported by map-pieces; building it would crash the checks
+      // that play it.
+      if (MapChecks::Buildable(name, map).empty()) out.emplace_back(name, &map);
   return out;
 }
 
@@ -70,7 +74,7 @@ std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& ro
   } else {
     ctx->mapFile = AssetDisplayName(TextAsset{MapConfig::kAssetName, mapPath, ""});
     MapStore store;
-    if (auto err = MapConfig::Parse(*mapText, ctx->mapFile, store)) {
+    if (auto err = MapConfig::Parse(*mapText, ctx->mapFile, store, MapConfig::MapRules::FormatOnly)) {
       ctx->mapError = *err;
     } else {
       ctx->maps = std::move(store);
