@@ -52,6 +52,12 @@ void AppSetup::StartGame() {
   Log::Info("scene---login");
 }
 
+std::optional<std::string> AppSetup::StartupStopped() {
+  const std::string& failure = Login::LastRun().failure;
+  if (failure.empty()) return std::nullopt;
+  return "start-up stopped: " + failure;
+}
+
 void AppSetup::Shutdown() {
   // A save requested in the last timer period would otherwise be lost on a normal exit.
   DataManager::FlushIfRunning();

@@ -352,7 +352,7 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   });
   // Start-up hands work to worker threads, so the scene's opening is bounded by the wall clock.
   const double deadline = t0 + 30000.0 + 20000.0 * opts.levels;
-  while (!StopRequested() && !driver.Done() && NowMs() < deadline && engine.Step()) {
+  while (!StopRequested() && !AppSetup::StartupStopped() && !driver.Done() && NowMs() < deadline && engine.Step()) {
     driver.Tick();
     if (!FindGame()) std::this_thread::yield();
   }
@@ -360,6 +360,10 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   std::fprintf(out, "{\"levels\": %d, \"won\": %d, \"ms\": %.0f}\n", played, won, NowMs() - t0);
   engine.SetBackend(previous);
   AppSetup::Shutdown();
+  if (auto stopped = AppSetup::StartupStopped()) {
+    if (error) *error = *stopped;
+    return 1;
+  }
   // Asked to stop: the save is written, and that is a clean end.
   if (StopRequested()) return 0;
   if (played < opts.levels) {

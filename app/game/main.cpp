@@ -239,7 +239,18 @@ int main(int argc, char** argv) {
     std::printf("{\"levels\": %d, \"won\": %d, \"ms\": %.0f}\n", played, won, ms);
     exitCode = StopRequested() || (played == int(*autoplay) && won == played) ? 0 : 1;
   } else {
-    while (!StopRequested() && (limit < 0 || ran < limit) && engine.Step()) ++ran;
+    while (!StopRequested() && (limit < 0 || ran < limit) && engine.Step()) {
+      ++ran;
+      // Headless, nobody reads the message on screen: a stopped start-up ends the run. In the
+      // window the message stays up until the player closes it.
+      if (headless && !level) {
+        if (auto stopped = AppSetup::StartupStopped()) {
+          std::fprintf(stderr, "unpark: %s\n", stopped->c_str());
+          exitCode = 1;
+          break;
+        }
+      }
+    }
   }
 
   AppSetup::Shutdown();
