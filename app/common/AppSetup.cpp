@@ -18,6 +18,9 @@ struct GameSceneBuilderSlot {
   std::function<void(Scene&)> build;
 };
 std::function<void(Scene&)>& GameSceneBuilder() { return World::Current().Get<GameSceneBuilderSlot>().build; }
+struct MapsFileSlot {
+  std::string file;
+};
 }  // namespace
 
 bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir, std::optional<long long> seed,
@@ -51,6 +54,9 @@ void AppSetup::StartGame() {
   Scenes::Load(Login::kScene);
   Log::Info("scene---login");
 }
+
+void AppSetup::SetMapsFile(const std::string& file) { World::Current().Get<MapsFileSlot>().file = file; }
+const std::string& AppSetup::MapsFile() { return World::Current().Get<MapsFileSlot>().file; }
 
 std::optional<std::string> AppSetup::StartupStopped() {
   const std::string& failure = Login::LastRun().failure;

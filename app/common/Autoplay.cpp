@@ -342,6 +342,7 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   Engine& engine = Engine::Get();
   Backend* previous = engine.backend();
   engine.SetBackend(&backend);
+  if (opts.maps) AppSetup::SetMapsFile(*opts.maps);
   AppSetup::StartGame();
   const double t0 = NowMs();
   int won = 0;

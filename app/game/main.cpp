@@ -116,6 +116,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unpark: unknown option %s (see --help)\n", unknown->c_str());
     return 2;
   }
+  // A bad map file is refused before anything starts, in every mode.
+  if (maps && !LevelScene::LoadMaps(*maps, &err)) {
+    std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());
+    return 2;
+  }
+  if (maps) AppSetup::SetMapsFile(*maps);
   // Before any mode starts, so a signal in any of them ends it through its save.
   InstallStopSignals();
   if (autoplay && headless) {
@@ -124,6 +130,7 @@ int main(int argc, char** argv) {
     ao.levels = int(*autoplay);
     ao.dataDir = dataDir;
     ao.seed = seed;
+    ao.maps = maps;
     int rc = Autoplay::RunHeadless(argv[0], ao, stdout, &err);
     if (rc != 0 && !err.empty()) std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return rc;
@@ -141,10 +148,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", json->c_str());
     return 0;
-  }
-  if (maps && !LevelScene::LoadMaps(*maps, &err)) {
-    std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());
-    return 2;
   }
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
