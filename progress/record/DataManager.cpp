@@ -23,6 +23,7 @@ void DataManager::Init() {
   UserData::user = std::make_unique<UserData>();
   bPending = false;
   bSaveBlocked = false;
+  bSkipTold = false;
   bLoadProblem = false;
   bLoadProblemTold = false;
   damagedKey.clear();
@@ -81,7 +82,9 @@ void DataManager::KeepDamaged(const std::string& text) {
 void DataManager::SaveData() {
   if (!UserData::user) return;
   if (bSaveBlocked) {
-    Log::Error("DataManager: save skipped, the stored record could not be read at start");
+    // Every save is skipped for the rest of the run; saying so once is enough.
+    if (!bSkipTold) Log::Error("DataManager: save skipped, the stored record could not be read at start");
+    bSkipTold = true;
     return;
   }
   if (Prefs::SetString(kSaveKey, UserData::user->Serialize())) ++saveCount;

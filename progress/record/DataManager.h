@@ -55,6 +55,7 @@ class DataManager : public MonoSingleton<DataManager> {
   bool bLoadProblemTold = false;
   // Set when the store could not be read: writing defaults over it could destroy good progress.
   bool bSaveBlocked = false;
+  bool bSkipTold = false;
 };
 
 }  // namespace unpark

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -148,6 +149,15 @@ TEST_F(DataManagerTest, AStoreThatCannotBeReadIsNeverOverwritten) {
   EXPECT_TRUE(cap.HasError("cannot be read"));
   Frames(2);
   EXPECT_EQ(dm->saveCount, 0);
+  // Many saves later the skip has been told once, not at every save.
+  for (int i = 0; i < 5; ++i) {
+    LocalEvent::Send("syncdata");
+    Frames(3);
+  }
+  EXPECT_EQ(dm->saveCount, 0);
+  EXPECT_EQ(std::count_if(cap.errors.begin(), cap.errors.end(),
+                          [](const std::string& e) { return e.find("save skipped") != std::string::npos; }),
+            1);
 }
 
 TEST_F(DataManagerTest, DeleteDataRemovesTheStoredCopyOnly) {
