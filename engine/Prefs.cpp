@@ -45,9 +45,16 @@ bool PrefsStore::Open(const std::string& path) {
       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
   char* err = nullptr;
   if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
-    Log::Error("Prefs: cannot open " + path + ": " + (err ? err : "unknown error"));
+    std::string why = err ? err : "unknown error";
     sqlite3_free(err);
     Close();
+    // A folder that cannot be written (read-only media, no space for the log files) still holds
+    // the player's progress: show it, and save nothing.
+    if (OpenReadOnly(path)) {
+      Log::Error("Prefs: " + path + " opened read-only (" + why + "); nothing will be saved");
+      return true;
+    }
+    Log::Error("Prefs: cannot open " + path + ": " + why);
     return false;
   }
   if (!Prepare("SELECT value FROM prefs WHERE key = ?1", &get_) ||
@@ -58,6 +65,20 @@ bool PrefsStore::Open(const std::string& path) {
     Close();
     return false;
   }
+  return true;
+}
+
+bool PrefsStore::OpenReadOnly(const std::string& path) {
+  // immutable: no lock and no write-ahead files are needed, so a folder that refuses them reads.
+  const std::string uri = "file:" + path + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+      !Prepare("SELECT value FROM prefs WHERE key = ?1", &get_) ||
+      !Prepare("SELECT key FROM prefs ORDER BY key", &keys_)) {
+    Close();
+    return false;
+  }
+  path_ = path;
+  readOnly_ = true;
   return true;
 }
 
@@ -78,6 +99,7 @@ void PrefsStore::Close() {
   }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  readOnly_ = false;
 }
 
 PrefsRead PrefsStore::Read(const std::string& key, std::string& out) {
@@ -105,6 +127,7 @@ std::optional<std::string> PrefsStore::Get(const std::string& key) {
 }
 
 bool PrefsStore::Set(const std::string& key, const std::string& value) {
+  if (readOnly_) return false;  // told once, when opened
   if (!db_) {
     Fail("write");
     return false;
@@ -121,6 +144,7 @@ bool PrefsStore::Set(const std::string& key, const std::string& value) {
 bool PrefsStore::Has(const std::string& key) { return Get(key).has_value(); }
 
 bool PrefsStore::Delete(const std::string& key) {
+  if (readOnly_) return false;
   if (!db_) {
     Fail("delete");
     return false;

@@ -29,6 +29,8 @@ class PrefsStore {
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
+  // Opened for reading only, because the folder cannot be written: every write returns false.
+  bool IsReadOnly() const { return readOnly_; }
   const std::string& path() const { return path_; }
 
   PrefsRead Read(const std::string& key, std::string& out);
@@ -41,6 +43,7 @@ class PrefsStore {
 
  private:
   bool Prepare(const char* sql, sqlite3_stmt** out);
+  bool OpenReadOnly(const std::string& path);
   void Fail(const char* what);
 
   sqlite3* db_ = nullptr;
@@ -49,6 +52,7 @@ class PrefsStore {
   sqlite3_stmt* del_ = nullptr;
   sqlite3_stmt* keys_ = nullptr;
   std::string path_;
+  bool readOnly_ = false;
 };
 
 class Prefs {
