@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# validate checks what start-up needs and stops on: every template reads, the language table
+# reads, and the pop-ups a level's end opens are packaged. Each damage is named by its file.
+# usage: validate_assets.sh BIN_DIR SOURCE_DIR
+set -euo pipefail
+BIN=$1
+SRC=$2
+TOOL="$BIN/unpark-tool"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+damage() {  # what, shell edit run in the copied tree, text the problem starts with
+  local what=$1 edit=$2 want=$3
+  rm -rf "$TMP/tree"
+  cp -r "$SRC/assets" "$TMP/tree"
+  (cd "$TMP/tree" && eval "$edit")
+  local rc=0
+  timeout 300 "$TOOL" validate "$TMP/tree" >"$TMP/v.json" 2>"$TMP/err" || rc=$?
+  [ "$rc" -eq 1 ] || fail "$what: validate exited $rc ($(head -c 300 "$TMP/err"))"
+  python3 - "$TMP/v.json" "$want" <<'PY' || fail "$what: $(head -c 600 "$TMP/v.json")"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["ok"] is False and any(p.startswith(sys.argv[2]) for p in r["problems"]), r
+PY
+}
+
+damage "garbage template" 'printf "\x89garbage{" > prefabs/hintui.json' "prefabs/hintui.json"
+damage "language table" 'printf "\n\"never closed" >> config/language.csv' "config/language: "
+damage "missing pop-up" 'rm prefabs/resultui.json' "prefabs/resultui: missing"
+echo "ok"
