@@ -63,8 +63,11 @@ std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& ro
     for (const std::string& line : capture.infos)
       if (line.size() > suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
         missing.insert(line.substr(0, line.size() - suffix.size()));
+    // A cell is also absent when its row is short; the table-rows check names those rows.
+    const CsvFile& csv = ctx->tableTexts.back();
     for (const std::string& m : missing)
-      ctx->missingColumns.push_back(file + ": column \"" + m + "\" is missing from the header");
+      if (csv.ColumnIndex(m) < 0)
+        ctx->missingColumns.push_back(file + ": column \"" + m + "\" is missing from the header");
   }
   std::string mapPath;
   auto mapText = AssetPath::ReadText(MapConfig::kAssetName, &mapPath);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # validate checks what start-up needs and stops on: every template reads, the language table
-# reads, and the pop-ups a level's end opens are packaged. Each damage is named by its file.
+# reads, the pop-ups a level's end opens are packaged, and a table's rows are whole. Each damage is
+# named by its file.
 # usage: validate_assets.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 BIN=$1
@@ -28,4 +29,8 @@ PY
 damage "garbage template" 'printf "\x89garbage{" > prefabs/hintui.json' "prefabs/hintui.json"
 damage "language table" 'printf "\n\"never closed" >> config/language.csv' "config/language: "
 damage "missing pop-up" 'rm prefabs/resultui.json' "prefabs/resultui: missing"
+# A short row is named at its row and column, not as columns missing from the header.
+damage "short row" "sed -i '5s/^\\([^,]*,[^,]*\\),.*/\\1/' config/skin.csv" \
+  'config/skin.csv:5:3: the row ends after 2 of 4 cells; column "count" has no cell'
+grep -q "missing from the header" "$TMP/v.json" && fail "short row: reported as a missing column: $(cat "$TMP/v.json")"
 echo "ok"
