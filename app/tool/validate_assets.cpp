@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/tool/media_decode.h"
 #include "board/Game.h"
 #include "engine/AssetPath.h"
 #include "engine/AudioAssets.h"
@@ -24,6 +25,12 @@ namespace unpark {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Relative(const ValidationContext& ctx, const std::string& path) {
+  std::error_code ec;
+  fs::path rel = fs::relative(path, ctx.assetsRoot, ec);
+  return ec || rel.empty() ? path : rel.generic_string();
+}
 
 bool FullTree(const ValidationContext& ctx) { return fs::is_directory(fs::path(ctx.assetsRoot) / "model"); }
 
@@ -74,8 +81,26 @@ ValidationRegistry::Registrar sounds("asset-sounds", [](const ValidationContext&
   if (!FullTree(ctx)) return;
   std::vector<std::string> names = BypassAudioManager::EffectNames();
   names.push_back("homebgm");
-  for (const std::string& n : names)
-    if (!AudioAssets::Resolve("audio/" + n)) out.push_back("audio/" + n + ": missing (a sound the game plays)");
+  for (const std::string& n : names) {
+    auto path = AudioAssets::Resolve("audio/" + n);
+    if (!path) {
+      out.push_back("audio/" + n + ": missing (a sound the game plays)");
+    } else if (auto why = SoundProblem(*path)) {
+      out.push_back(Relative(ctx, *path) + ": " + *why);
+    }
+  }
+});
+
+// Every picture the game may draw: the atlases and any loose sprite.
+ValidationRegistry::Registrar pictures("asset-pictures", [](const ValidationContext& ctx, Problems& out) {
+  if (!FullTree(ctx)) return;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(ctx.assetsRoot, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".png") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files)
+    if (auto why = PngProblem(f.string())) out.push_back(Relative(ctx, f.string()) + ": " + *why);
 });
 
 ValidationRegistry::Registrar templates("asset-templates", [](const ValidationContext& ctx, Problems& out) {

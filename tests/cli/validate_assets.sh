@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# validate checks what start-up needs and stops on: every template reads, the language table
-# reads, the pop-ups a level's end opens are packaged, and a table's rows are whole. Each damage is
-# named by its file.
+# validate checks what the game needs: every template, picture and sound decodes, the language
+# table reads, the pop-ups a level's end opens are packaged, and a table's rows are whole. Each
+# damage is named by its file.
 # usage: validate_assets.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 BIN=$1
@@ -29,6 +29,10 @@ PY
 damage "garbage template" 'printf "\x89garbage{" > prefabs/hintui.json' "prefabs/hintui.json"
 damage "language table" 'printf "\n\"never closed" >> config/language.csv' "config/language: "
 damage "missing pop-up" 'rm prefabs/resultui.json' "prefabs/resultui: missing"
+damage "garbage picture" 'printf "\x89PNG\r\n\x1a\ngarbage" > Sprite2Atlas/atlas/home_0.png' \
+  "Sprite2Atlas/atlas/home_0.png: does not decode as PNG"
+damage "garbage sound" 'head -c 300 audio/click.ogg > audio/x && mv audio/x audio/click.ogg' \
+  "audio/click.ogg: does not decode as Ogg Vorbis"
 # A short row is named at its row and column, not as columns missing from the header.
 damage "short row" "sed -i '5s/^\\([^,]*,[^,]*\\),.*/\\1/' config/skin.csv" \
   'config/skin.csv:5:3: the row ends after 2 of 4 cells; column "count" has no cell'
