@@ -37,7 +37,7 @@ bool PrefsStore::Open(const std::string& path) {
     return false;
   }
   // Another process (the tool, a second game) may hold a write lock for a moment.
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
   // WAL with FULL syncing: each commit is durable and atomic; a torn write is rolled back on open.
   const char* setup =
       "PRAGMA journal_mode=WAL;"
@@ -126,7 +126,7 @@ std::optional<std::string> PrefsStore::Get(const std::string& key) {
   return v;
 }
 
-bool PrefsStore::Set(const std::string& key, const std::string& value) {
+bool PrefsStore::Set(const std::string& key, const std::string& value, bool wait) {
   if (readOnly_) return false;  // told once, when opened
   if (!db_) {
     Fail("write");
@@ -134,11 +134,18 @@ bool PrefsStore::Set(const std::string& key, const std::string& value) {
   }
   // One statement in autocommit mode is one transaction.
   StmtUse use{set_};
-  if (!BindText(set_, 1, key) || !BindText(set_, 2, value) || sqlite3_step(set_) != SQLITE_DONE) {
-    Fail("write");
+  lastWriteBusy_ = false;
+  if (!wait) sqlite3_busy_timeout(db_, 0);
+  const int rc = BindText(set_, 1, key) && BindText(set_, 2, value) ? sqlite3_step(set_) : SQLITE_ERROR;
+  if (!wait) sqlite3_busy_timeout(db_, kBusyWaitMs);
+  if (rc == SQLITE_DONE) return true;
+  if (!wait && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
+    // Someone else is writing: the caller tries again later instead of waiting here.
+    lastWriteBusy_ = true;
     return false;
   }
-  return true;
+  Fail("write");
+  return false;
 }
 
 bool PrefsStore::Has(const std::string& key) { return Get(key).has_value(); }
@@ -199,13 +206,13 @@ PrefsRead Prefs::Read(const std::string& key, std::string& out) {
   return s ? s->Read(key, out) : PrefsRead::Failed;
 }
 
-bool Prefs::SetString(const std::string& key, const std::string& value) {
+bool Prefs::SetString(const std::string& key, const std::string& value, bool wait) {
   PrefsStore* s = Store();
   if (!s) {
     Log::Error("Prefs: cannot store " + key + ": the preferences file is not open");
     return false;
   }
-  return s->Set(key, value);
+  return s->Set(key, value, wait);
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -222,6 +229,8 @@ std::vector<std::string> Prefs::Keys() {
   PrefsStore* s = Store();
   return s ? s->Keys() : std::vector<std::string>{};
 }
+
+bool Prefs::LastWriteBusy() { return GameStore().LastWriteBusy(); }
 
 void Prefs::Close() { GameStore().Close(); }
 

@@ -35,7 +35,10 @@ class PrefsStore {
 
   PrefsRead Read(const std::string& key, std::string& out);
   std::optional<std::string> Get(const std::string& key);
-  bool Set(const std::string& key, const std::string& value);
+  // wait false: when another connection holds the write lock, give up at once (LastWriteBusy)
+  // rather than wait for it.
+  bool Set(const std::string& key, const std::string& value, bool wait = true);
+  bool LastWriteBusy() const { return lastWriteBusy_; }
   bool Has(const std::string& key);
   bool Delete(const std::string& key);
   // Every key, in byte order.
@@ -53,6 +56,8 @@ class PrefsStore {
   sqlite3_stmt* keys_ = nullptr;
   std::string path_;
   bool readOnly_ = false;
+  bool lastWriteBusy_ = false;
+  static constexpr int kBusyWaitMs = 2000;
 };
 
 class Prefs {
@@ -61,7 +66,9 @@ class Prefs {
   static std::optional<std::string> TryGetString(const std::string& key);
   static PrefsRead Read(const std::string& key, std::string& out);
   // False (and logged) when the value could not be stored.
-  static bool SetString(const std::string& key, const std::string& value);
+  static bool SetString(const std::string& key, const std::string& value, bool wait = true);
+  // The last SetString without waiting found the file locked by another writer.
+  static bool LastWriteBusy();
   static bool HasKey(const std::string& key);
   static bool DeleteKey(const std::string& key);
   static std::vector<std::string> Keys();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -73,6 +75,31 @@ TEST_F(DataManagerTest, TenRequestsInOnePeriodGiveOneWriteOfTheLatestState) {
   Frames(1);
   EXPECT_EQ(dm->saveCount, 2);
   EXPECT_EQ(Stored()["coin"], 1010);
+}
+
+TEST_F(DataManagerTest, ASaveNeverWaitsForAnotherWriterAndLandsOnceItIsGone) {
+  DataManager* dm = DataManager::Ins();
+  dm->Init();
+  Frames(2);
+  ASSERT_EQ(dm->saveCount, 1);
+  // Another program (the designer's tool) holds the file's write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Prefs::FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture cap;
+  UserData::user->coin = 4321;
+  LocalEvent::Send("syncdata");
+  const auto t0 = std::chrono::steady_clock::now();
+  Frames(6);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(ms, 500);  // waiting for the lock stalled each save by 2 s
+  EXPECT_EQ(dm->saveCount, 1);
+  EXPECT_TRUE(cap.HasError("saving later"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Frames(2);
+  EXPECT_EQ(dm->saveCount, 2);
+  EXPECT_EQ(Stored()["coin"], 4321);
 }
 
 TEST_F(DataManagerTest, ASecondStartReadsWhatTheFirstWrote) {
