@@ -256,6 +256,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // In the window the stopped start-up stayed on screen until the player closed it.
+  if (!headless && !level) {
+    if (auto stopped = AppSetup::StartupStopped()) {
+      std::fprintf(stderr, "unpark: %s\n", stopped->c_str());
+      exitCode = 1;
+    }
+  }
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
   AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end
