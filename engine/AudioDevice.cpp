@@ -19,6 +19,11 @@ void AudioDevice::Install(std::unique_ptr<AudioDevice> device) {
   Slot() = device ? std::move(device) : std::make_unique<RecordingAudioDevice>();
 }
 
+void RecordingAudioDevice::Record(AudioCall c) {
+  calls.push_back(std::move(c));
+  if (calls.size() > kCallLimit) calls.pop_front();
+}
+
 void RecordingAudioDevice::Provide(const std::string& name, float lengthSeconds) {
   provided_.push_back({name, lengthSeconds});
 }
@@ -39,7 +44,7 @@ bool RecordingAudioDevice::Load(const std::string& name) {
   c.op = "load";
   c.name = name;
   c.ok = ok;
-  calls.push_back(c);
+  Record(c);
   return ok;
 }
 
@@ -58,11 +63,16 @@ int RecordingAudioDevice::PlayEffect(const std::string& name, const std::string&
   AudioCall c{"play", name, tag, volume, rate, loop};
   c.ok = IsLoaded(name);
   c.stream = c.ok ? nextStream_++ : -1;
-  calls.push_back(c);
+  Record(c);
   if (!c.ok) return -1;
   if (!tag.empty())
     std::erase_if(streams, [&](const Stream& s) { return s.tag == tag; });
   streams.push_back({c.stream, name, tag, loop, false});
+  // A once-effect is never ended by time here; the oldest go once there are too many to be playing.
+  if (streams.size() > kStreamLimit) {
+    auto once = std::find_if(streams.begin(), streams.end(), [](const Stream& s) { return !s.loop; });
+    if (once != streams.end()) streams.erase(once);
+  }
   return c.stream;
 }
 
@@ -70,7 +80,7 @@ void RecordingAudioDevice::StopStream(int streamId) {
   AudioCall c;
   c.op = "stop";
   c.stream = streamId;
-  calls.push_back(c);
+  Record(c);
   std::erase_if(streams, [&](const Stream& s) { return s.id == streamId; });
 }
 
@@ -78,7 +88,7 @@ void RecordingAudioDevice::StopTag(const std::string& tag) {
   AudioCall c;
   c.op = "stopTag";
   c.tag = tag;
-  calls.push_back(c);
+  Record(c);
   std::erase_if(streams, [&](const Stream& s) { return s.tag == tag; });
 }
 
@@ -86,7 +96,7 @@ void RecordingAudioDevice::PauseTag(const std::string& tag) {
   AudioCall c;
   c.op = "pauseTag";
   c.tag = tag;
-  calls.push_back(c);
+  Record(c);
   for (auto& s : streams)
     if (s.tag == tag) s.paused = true;
 }
@@ -95,36 +105,36 @@ void RecordingAudioDevice::ResumeTag(const std::string& tag) {
   AudioCall c;
   c.op = "resumeTag";
   c.tag = tag;
-  calls.push_back(c);
+  Record(c);
   for (auto& s : streams)
     if (s.tag == tag) s.paused = false;
 }
 
 void RecordingAudioDevice::StopAllEffects() {
-  calls.push_back({"stopAll"});
+  Record({"stopAll"});
   streams.clear();
 }
 
 bool RecordingAudioDevice::PlayMusic(const std::string& name, float volume, bool loop) {
   AudioCall c{"music", name, "", volume, 1, loop};
   c.ok = IsLoaded(name);
-  calls.push_back(c);
+  Record(c);
   if (c.ok) music_ = name;
   return c.ok;
 }
 
 void RecordingAudioDevice::StopMusic() {
-  calls.push_back({"stopMusic"});
+  Record({"stopMusic"});
   music_.clear();
 }
 
 void RecordingAudioDevice::PauseAll() {
-  calls.push_back({"pauseAll"});
+  Record({"pauseAll"});
   paused_ = true;
 }
 
 void RecordingAudioDevice::ResumeAll() {
-  calls.push_back({"resumeAll"});
+  Record({"resumeAll"});
   paused_ = false;
 }
 

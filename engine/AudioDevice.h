@@ -2,6 +2,7 @@
 // The sound output the framework's audio part talks to. Sounds are named by asset name
 // ("audio/car_run.mp3", "audio/homebgm"). The default device records every call and plays nothing
 // (headless runs and tests read its log); the window back end installs a real one.
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,11 @@ class RecordingAudioDevice final : public AudioDevice {
   void Provide(const std::string& name, float lengthSeconds = 0);
   float defaultLength = 1.0f;
 
-  std::vector<AudioCall> calls;
+  // The latest kCallLimit calls: the device runs for the whole of a headless or silent game, so
+  // it must not keep every call for ever.
+  static constexpr size_t kCallLimit = 4096;
+  static constexpr size_t kStreamLimit = 256;
+  std::deque<AudioCall> calls;
   // The calls with that op, in order.
   std::vector<AudioCall> Calls(const std::string& op) const;
   // Streams started and not stopped (a once-effect is not ended by time here).
@@ -96,6 +101,7 @@ class RecordingAudioDevice final : public AudioDevice {
   std::vector<Sound> loaded_, provided_;
   std::string music_;
   bool paused_ = false;
+  void Record(AudioCall c);
   int nextStream_ = 1;
 };
 

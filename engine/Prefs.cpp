@@ -37,7 +37,7 @@ bool PrefsStore::Open(const std::string& path) {
     return false;
   }
   // Another process (the tool, a second game) may hold a write lock for a moment.
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyWaitMs);
   // WAL with FULL syncing: each commit is durable and atomic; a torn write is rolled back on open.
   const char* setup =
       "PRAGMA journal_mode=WAL;"
@@ -45,9 +45,16 @@ bool PrefsStore::Open(const std::string& path) {
       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
   char* err = nullptr;
   if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
-    Log::Error("Prefs: cannot open " + path + ": " + (err ? err : "unknown error"));
+    std::string why = err ? err : "unknown error";
     sqlite3_free(err);
     Close();
+    // A folder that cannot be written (read-only media, no space for the log files) still holds
+    // the player's progress: show it, and save nothing.
+    if (OpenReadOnly(path)) {
+      Log::Error("Prefs: " + path + " opened read-only (" + why + "); nothing will be saved");
+      return true;
+    }
+    Log::Error("Prefs: cannot open " + path + ": " + why);
     return false;
   }
   if (!Prepare("SELECT value FROM prefs WHERE key = ?1", &get_) ||
@@ -58,6 +65,20 @@ bool PrefsStore::Open(const std::string& path) {
     Close();
     return false;
   }
+  return true;
+}
+
+bool PrefsStore::OpenReadOnly(const std::string& path) {
+  // immutable: no lock and no write-ahead files are needed, so a folder that refuses them reads.
+  const std::string uri = "file:" + path + "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+      !Prepare("SELECT value FROM prefs WHERE key = ?1", &get_) ||
+      !Prepare("SELECT key FROM prefs ORDER BY key", &keys_)) {
+    Close();
+    return false;
+  }
+  path_ = path;
+  readOnly_ = true;
   return true;
 }
 
@@ -78,6 +99,7 @@ void PrefsStore::Close() {
   }
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  readOnly_ = false;
 }
 
 PrefsRead PrefsStore::Read(const std::string& key, std::string& out) {
@@ -104,23 +126,32 @@ std::optional<std::string> PrefsStore::Get(const std::string& key) {
   return v;
 }
 
-bool PrefsStore::Set(const std::string& key, const std::string& value) {
+bool PrefsStore::Set(const std::string& key, const std::string& value, bool wait) {
+  if (readOnly_) return false;  // told once, when opened
   if (!db_) {
     Fail("write");
     return false;
   }
   // One statement in autocommit mode is one transaction.
   StmtUse use{set_};
-  if (!BindText(set_, 1, key) || !BindText(set_, 2, value) || sqlite3_step(set_) != SQLITE_DONE) {
-    Fail("write");
+  lastWriteBusy_ = false;
+  if (!wait) sqlite3_busy_timeout(db_, 0);
+  const int rc = BindText(set_, 1, key) && BindText(set_, 2, value) ? sqlite3_step(set_) : SQLITE_ERROR;
+  if (!wait) sqlite3_busy_timeout(db_, kBusyWaitMs);
+  if (rc == SQLITE_DONE) return true;
+  if (!wait && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
+    // Someone else is writing: the caller tries again later instead of waiting here.
+    lastWriteBusy_ = true;
     return false;
   }
-  return true;
+  Fail("write");
+  return false;
 }
 
 bool PrefsStore::Has(const std::string& key) { return Get(key).has_value(); }
 
 bool PrefsStore::Delete(const std::string& key) {
+  if (readOnly_) return false;
   if (!db_) {
     Fail("delete");
     return false;
@@ -175,13 +206,13 @@ PrefsRead Prefs::Read(const std::string& key, std::string& out) {
   return s ? s->Read(key, out) : PrefsRead::Failed;
 }
 
-bool Prefs::SetString(const std::string& key, const std::string& value) {
+bool Prefs::SetString(const std::string& key, const std::string& value, bool wait) {
   PrefsStore* s = Store();
   if (!s) {
     Log::Error("Prefs: cannot store " + key + ": the preferences file is not open");
     return false;
   }
-  return s->Set(key, value);
+  return s->Set(key, value, wait);
 }
 
 bool Prefs::HasKey(const std::string& key) {
@@ -198,6 +229,8 @@ std::vector<std::string> Prefs::Keys() {
   PrefsStore* s = Store();
   return s ? s->Keys() : std::vector<std::string>{};
 }
+
+bool Prefs::LastWriteBusy() { return GameStore().LastWriteBusy(); }
 
 void Prefs::Close() { GameStore().Close(); }
 

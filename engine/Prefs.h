@@ -29,11 +29,16 @@ class PrefsStore {
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return db_ != nullptr; }
+  // Opened for reading only, because the folder cannot be written: every write returns false.
+  bool IsReadOnly() const { return readOnly_; }
   const std::string& path() const { return path_; }
 
   PrefsRead Read(const std::string& key, std::string& out);
   std::optional<std::string> Get(const std::string& key);
-  bool Set(const std::string& key, const std::string& value);
+  // wait false: when another connection holds the write lock, give up at once (LastWriteBusy)
+  // rather than wait for it.
+  bool Set(const std::string& key, const std::string& value, bool wait = true);
+  bool LastWriteBusy() const { return lastWriteBusy_; }
   bool Has(const std::string& key);
   bool Delete(const std::string& key);
   // Every key, in byte order.
@@ -41,6 +46,7 @@ class PrefsStore {
 
  private:
   bool Prepare(const char* sql, sqlite3_stmt** out);
+  bool OpenReadOnly(const std::string& path);
   void Fail(const char* what);
 
   sqlite3* db_ = nullptr;
@@ -49,6 +55,9 @@ class PrefsStore {
   sqlite3_stmt* del_ = nullptr;
   sqlite3_stmt* keys_ = nullptr;
   std::string path_;
+  bool readOnly_ = false;
+  bool lastWriteBusy_ = false;
+  static constexpr int kBusyWaitMs = 2000;
 };
 
 class Prefs {
@@ -57,7 +66,9 @@ class Prefs {
   static std::optional<std::string> TryGetString(const std::string& key);
   static PrefsRead Read(const std::string& key, std::string& out);
   // False (and logged) when the value could not be stored.
-  static bool SetString(const std::string& key, const std::string& value);
+  static bool SetString(const std::string& key, const std::string& value, bool wait = true);
+  // The last SetString without waiting found the file locked by another writer.
+  static bool LastWriteBusy();
   static bool HasKey(const std::string& key);
   static bool DeleteKey(const std::string& key);
   static std::vector<std::string> Keys();

@@ -83,7 +83,9 @@ void BypassAudioManager::_Register(const std::string& name) {
   } else {
     // Still recorded, so that whoever waits for it is not left waiting; playing it then fails
     // with the usual warning.
-    Log::Error("BypassAudioManager: cannot load " + FilePath(name));
+    // The game names sounds as .mp3; the file that failed is whatever the name resolved to.
+    auto file = AudioAssets::Resolve(sound);
+    Log::Error("BypassAudioManager: cannot load " + (file ? *file : FilePath(name) + " (not packaged)"));
   }
   audioInfos[name] = id;
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "framework/Amounts.h"
 #include "engine/World.h"
 #include "framework/LocalEvent.h"
 
@@ -54,12 +55,12 @@ int Wallet::Get(Currency c) { return W().hooks.get ? W().hooks.get(c) : W().amou
 
 void Wallet::Credit(Currency c, int amount) {
   if (amount <= 0) return;
-  Store(c, Get(c) + amount);
+  Store(c, AddSaturated(Get(c), amount));
   if (W().hooks.earned) {
     W().hooks.earned(c, amount);
   } else if (c == Currency::Sock) {
-    W().dailySock += amount;
-    W().sockSum += amount;
+    W().dailySock = AddSaturated(W().dailySock, amount);
+    W().sockSum = AddSaturated(W().sockSum, amount);
   }
   if (c == Currency::Sock) {
     auto [daily, sum] = W().hooks.sockTotals ? W().hooks.sockTotals() : std::pair{W().dailySock, W().sockSum};

@@ -15,6 +15,14 @@ Footprint MapChecks::FootprintAt(EmTType t, int heading) {
   return f;
 }
 
+std::vector<std::string> MapChecks::Buildable(const std::string& name, const MapTile& map) {
+  const int64_t W = map.width, H = map.height;
+  if (W < kMinSide || H < kMinSide || W > kMaxSide || H > kMaxSide)
+    return {name + ": lot size " + std::to_string(W) + " x " + std::to_string(H) + " is outside " +
+            std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) + " cells a side"};
+  return Pieces(name, map);
+}
+
 std::vector<std::string> MapChecks::Pieces(const std::string& name, const MapTile& map) {
   std::vector<std::string> problems;
   const int64_t W = map.width, H = map.height;

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "framework/TextAssetLoader.h"
 #include "tables/CsvBase.h"
+#include "tables/MapChecks.h"
 
 namespace unpark {
 namespace {
@@ -144,7 +145,7 @@ std::optional<MapError> ReadMap(const Json& v, const std::string& name, MapTile&
 
 MapConfig& MapConfig::Ins() { return World::Current().Get<MapConfig>(); }
 
-std::optional<LoadError> MapConfig::Parse(std::string_view text, const std::string& file, MapStore& out) {
+std::optional<LoadError> MapConfig::Parse(std::string_view text, const std::string& file, MapStore& out, MapRules rules) {
   out.clear();
   Json root;
   try {
@@ -169,6 +170,15 @@ std::optional<LoadError> MapConfig::Parse(std::string_view text, const std::stri
     if (auto e = ReadMap(value, name, map)) {
       out.clear();
       return LoadError{file, 0, 0, e->member, e->message};
+    }
+    // The game never builds a map it cannot: a width of 0 divides by zero, a huge one exhausts
+    // memory, a piece off the lot makes a level that cannot be won.
+    if (rules == MapRules::Check) {
+      std::vector<std::string> problems = MapChecks::Buildable(name, map);
+      if (!problems.empty()) {
+        out.clear();
+        return LoadError{file, 0, 0, name, problems.front().substr(name.size() + 2)};
+      }
     }
     out.Put(name, std::move(map));
   }

@@ -28,8 +28,12 @@ class MapConfig {
   // not read is logged as one error and given to onError; func is then never called.
   void Load(std::function<void()> func, std::function<void(const LoadError&)> onError = {});
 
-  // Parses a whole map file into `out` (cleared first). `file` names it in errors.
-  static std::optional<LoadError> Parse(std::string_view text, const std::string& file, MapStore& out);
+  // Parses a whole map file into `out` (cleared first). `file` names it in errors. With
+  // MapRules::Check (what every loader uses) a map that cannot be built (MapChecks) is refused
+  // too, naming the level and the rule; FormatOnly is for validate, which reports every such map.
+  enum class MapRules { Check, FormatOnly };
+  static std::optional<LoadError> Parse(std::string_view text, const std::string& file, MapStore& out,
+                                        MapRules rules = MapRules::Check);
 
   const MapTile* FindMapWithKey(const std::string& key) const;
   const MapTile* FindMapWithTypeIdx(EmLvType emlvt, int32_t idx) const;

@@ -5,6 +5,7 @@
 #include "engine/AssetPath.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "tables/MapChecks.h"
 #include "tools/ParallelJobs.h"
 
 namespace unpark {
@@ -21,7 +22,10 @@ const std::vector<ValidationCheck>& ValidationRegistry::All() { return Checks();
 std::vector<std::pair<std::string, const MapTile*>> ValidationContext::Levels() const {
   std::vector<std::pair<std::string, const MapTile*>> out;
   if (maps)
-    for (const auto& [name, map] : *maps) out.emplace_back(name, &map);
+    for (const auto& [name, map] : *maps)
+      // A map that cannot be built is reported by map-pieces; building it would crash the checks
+      // that play it.
+      if (MapChecks::Buildable(name, map).empty()) out.emplace_back(name, &map);
   return out;
 }
 
@@ -59,8 +63,11 @@ std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& ro
     for (const std::string& line : capture.infos)
       if (line.size() > suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
         missing.insert(line.substr(0, line.size() - suffix.size()));
+    // A cell is also absent when its row is short; the table-rows check names those rows.
+    const CsvFile& csv = ctx->tableTexts.back();
     for (const std::string& m : missing)
-      ctx->missingColumns.push_back(file + ": column \"" + m + "\" is missing from the header");
+      if (csv.ColumnIndex(m) < 0)
+        ctx->missingColumns.push_back(file + ": column \"" + m + "\" is missing from the header");
   }
   std::string mapPath;
   auto mapText = AssetPath::ReadText(MapConfig::kAssetName, &mapPath);
@@ -70,7 +77,7 @@ std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& ro
   } else {
     ctx->mapFile = AssetDisplayName(TextAsset{MapConfig::kAssetName, mapPath, ""});
     MapStore store;
-    if (auto err = MapConfig::Parse(*mapText, ctx->mapFile, store)) {
+    if (auto err = MapConfig::Parse(*mapText, ctx->mapFile, store, MapConfig::MapRules::FormatOnly)) {
       ctx->mapError = *err;
     } else {
       ctx->maps = std::move(store);

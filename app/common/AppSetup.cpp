@@ -3,6 +3,7 @@
 #include "app/common/Wiring.h"
 
 #include "board/GameModel.h"
+#include "engine/InstanceLock.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Scene.h"
@@ -17,6 +18,9 @@ struct GameSceneBuilderSlot {
   std::function<void(Scene&)> build;
 };
 std::function<void(Scene&)>& GameSceneBuilder() { return World::Current().Get<GameSceneBuilderSlot>().build; }
+struct MapsFileSlot {
+  std::string file;
+};
 }  // namespace
 
 bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir, std::optional<long long> seed,
@@ -26,6 +30,8 @@ bool AppSetup::Init(const char* argv0, const std::optional<std::string>& dataDir
     if (error) *error = "cannot use the data folder " + dir;
     return false;
   }
+  // Two games on one folder would overwrite each other's progress.
+  if (!InstanceLock::Acquire(dir, error)) return false;
   Log::OpenFile(dir + "/unpark.log");
   Paths::SetAssetsRoot(Paths::FindAssetsRoot(argv0));
   if (seed) GameModel::Seed(static_cast<uint64_t>(*seed));
@@ -47,6 +53,15 @@ void AppSetup::StartGame() {
   });
   Scenes::Load(Login::kScene);
   Log::Info("scene---login");
+}
+
+void AppSetup::SetMapsFile(const std::string& file) { World::Current().Get<MapsFileSlot>().file = file; }
+const std::string& AppSetup::MapsFile() { return World::Current().Get<MapsFileSlot>().file; }
+
+std::optional<std::string> AppSetup::StartupStopped() {
+  const std::string& failure = Login::LastRun().failure;
+  if (failure.empty()) return std::nullopt;
+  return "start-up stopped: " + failure;
 }
 
 void AppSetup::Shutdown() {

@@ -21,6 +21,11 @@ class AppSetup {
   // What the scene "game" is built with once start-up opens it (empty: an empty scene); the
   // game's wiring sets it.
   static void SetGameSceneBuilder(std::function<void(Scene&)> builder);
+  // A level-map file read by start-up instead of the packaged one (--maps); empty: the packaged.
+  static void SetMapsFile(const std::string& file);
+  static const std::string& MapsFile();
+  // "start-up stopped: ..." once a start-up load has failed: the game can go no further.
+  static std::optional<std::string> StartupStopped();
   // Writes what is pending and stops the workers.
   static void Shutdown();
   // The display went away under a running game: keeps what was played and closes the log,

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/common/AppSetup.h"
+#include "app/common/StopSignal.h"
 #include "board/Game.h"
 #include "board/TouchLocks.h"
 #include "engine/Camera.h"
@@ -341,6 +342,7 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   Engine& engine = Engine::Get();
   Backend* previous = engine.backend();
   engine.SetBackend(&backend);
+  if (opts.maps) AppSetup::SetMapsFile(*opts.maps);
   AppSetup::StartGame();
   const double t0 = NowMs();
   int won = 0;
@@ -351,7 +353,7 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   });
   // Start-up hands work to worker threads, so the scene's opening is bounded by the wall clock.
   const double deadline = t0 + 30000.0 + 20000.0 * opts.levels;
-  while (!driver.Done() && NowMs() < deadline && engine.Step()) {
+  while (!StopRequested() && !AppSetup::StartupStopped() && !driver.Done() && NowMs() < deadline && engine.Step()) {
     driver.Tick();
     if (!FindGame()) std::this_thread::yield();
   }
@@ -359,6 +361,12 @@ int Autoplay::RunHeadless(const char* argv0, const AutoplayOptions& opts, std::F
   std::fprintf(out, "{\"levels\": %d, \"won\": %d, \"ms\": %.0f}\n", played, won, NowMs() - t0);
   engine.SetBackend(previous);
   AppSetup::Shutdown();
+  if (auto stopped = AppSetup::StartupStopped()) {
+    if (error) *error = *stopped;
+    return 1;
+  }
+  // Asked to stop: the save is written, and that is a clean end.
+  if (StopRequested()) return 0;
   if (played < opts.levels) {
     if (error) *error = "played " + std::to_string(played) + " of " + std::to_string(opts.levels) + " levels";
     return 1;

@@ -96,6 +96,7 @@ struct AutoplayOptions {
   int levels = 10;
   std::optional<std::string> dataDir;
   std::optional<long long> seed;
+  std::optional<std::string> maps;  // a level-map file instead of the packaged one
 };
 
 class Autoplay {

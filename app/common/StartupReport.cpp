@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/common/AppSetup.h"
+#include "app/common/StopSignal.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "progress/startup/Login.h"
@@ -31,7 +32,7 @@ std::optional<std::string> StartupReport::Run(std::string* error, int maxSeconds
   // Headless frames take microseconds; the loads that go through a worker thread need it to be
   // scheduled, so the bound is the wall clock, and each frame yields to it.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds);
-  while (!t.opened && t.failure.empty() && std::chrono::steady_clock::now() < deadline && engine.Step())
+  while (!StopRequested() && !t.opened && t.failure.empty() && std::chrono::steady_clock::now() < deadline && engine.Step())
     std::this_thread::yield();
   engine.SetBackend(previous);
 

@@ -3,8 +3,10 @@
 #include "app/common/AppSetup.h"
 #include "board/Game.h"
 #include "board/GameRecord.h"
+#include "engine/AssetPath.h"
 #include "features/NoviceManager.h"
 #include "framework/AudioSettings.h"
+#include "framework/Amounts.h"
 #include "framework/BypassAudioManager.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
@@ -43,8 +45,8 @@ void InstallRecordHooks() {
   w.set = [](Currency c, int v) { *Amount(c) = v; };
   w.earned = [](Currency c, int amount) {
     if (c != Currency::Sock) return;
-    U().dailySock += amount;
-    U().sockSum += amount;
+    U().dailySock = AddSaturated(U().dailySock, amount);
+    U().sockSum = AddSaturated(U().sockSum, amount);
   };
   w.getSpentCoin = [] { return U().isSpendCoin; };
   w.setSpentCoin = [](bool on) { U().isSpendCoin = on; };
@@ -121,6 +123,15 @@ void InstallStartupLoads() {
   StartupLoads::Set("models", [](StartupDone done, StartupFail fail) {
     StartupLoads::Default("models")([done] { Game::LoadPre(GameRecord{}, done); }, fail);
   });
+  // --maps: the designer's file stands in for the packaged one, checked by the same rules.
+  if (const std::string& file = AppSetup::MapsFile(); !file.empty()) {
+    StartupLoads::Set("maps", [file](StartupDone done, StartupFail fail) {
+      auto text = AssetPath::ReadFile(file);
+      if (!text) return fail(file + ": cannot read the file");
+      if (auto e = MapConfig::Parse(*text, file, MapConfig::Ins().mapTiles)) return fail(e->ToString());
+      done();
+    });
+  }
   StartupLoads::Set("sounds", [](StartupDone done, StartupFail) { BypassAudioManager::Ins()->Load(done); });
   StartupServices::Install([] { NoviceManager::Ins()->Init(); });
 }

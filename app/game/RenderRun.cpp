@@ -1,6 +1,8 @@
 #ifdef UNPARK_HAS_WINDOW
 #include "app/game/RenderRun.h"
 
+#include "app/common/StopSignal.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -105,7 +107,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
   if (int rc = OpenSession(s, o)) return rc;
   Engine& engine = Engine::Get();
   long long frames = std::max(1LL, o.frames);
-  for (long long f = 0; f < frames; ++f) {
+  for (long long f = 0; f < frames && !StopRequested(); ++f) {
     script.QueueFrame(f);
     engine.RunFrame(1.0f / 60.0f);
   }
@@ -157,7 +159,7 @@ int RenderRun::Bench(const RenderRunOptions& o) {
   long long frames = std::max(1LL, o.frames);
   std::vector<double> render, frame;
   render.reserve(size_t(frames));
-  for (long long f = 0; f < frames; ++f) {
+  for (long long f = 0; f < frames && !StopRequested(); ++f) {
     auto t0 = std::chrono::steady_clock::now();
     engine.RunFrame(1.0f / 60.0f);
     frame.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());

@@ -9,6 +9,7 @@
 #include "app/common/AppSetup.h"
 #include "app/common/Autoplay.h"
 #include "app/common/StartupReport.h"
+#include "app/common/StopSignal.h"
 #include "app/common/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -33,9 +34,6 @@
 using namespace unpark;
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
 
 void PrintHelp() {
   std::printf(
@@ -118,12 +116,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "unpark: unknown option %s (see --help)\n", unknown->c_str());
     return 2;
   }
+  // A bad map file is refused before anything starts, in every mode.
+  if (maps && !LevelScene::LoadMaps(*maps, &err)) {
+    std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());
+    return 2;
+  }
+  if (maps) AppSetup::SetMapsFile(*maps);
+  // Before any mode starts, so a signal in any of them ends it through its save.
+  InstallStopSignals();
   if (autoplay && headless) {
     // Headless autoplay runs the whole app itself, at full speed.
     AutoplayOptions ao;
     ao.levels = int(*autoplay);
     ao.dataDir = dataDir;
     ao.seed = seed;
+    ao.maps = maps;
     int rc = Autoplay::RunHeadless(argv[0], ao, stdout, &err);
     if (rc != 0 && !err.empty()) std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return rc;
@@ -141,10 +148,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", json->c_str());
     return 0;
-  }
-  if (maps && !LevelScene::LoadMaps(*maps, &err)) {
-    std::fprintf(stderr, "unpark: --maps: %s\n", err.c_str());
-    return 2;
   }
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
@@ -173,9 +176,6 @@ int main(int argc, char** argv) {
     return 1;
 #endif
   }
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-
   std::unique_ptr<Backend> backend;
   if (headless) {
     backend = std::make_unique<HeadlessBackend>(step ? float(*step) : 1.0f / 60.0f);
@@ -234,18 +234,36 @@ int main(int argc, char** argv) {
       std::printf("%s\n", l.Json().c_str());
       std::fflush(stdout);
     });
-    while (!g_stop && !driver.Done() && engine.Step()) {
+    while (!StopRequested() && !driver.Done() && engine.Step()) {
       driver.Tick();
       ++ran;
     }
     int played = int(driver.Played().size());
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::printf("{\"levels\": %d, \"won\": %d, \"ms\": %.0f}\n", played, won, ms);
-    exitCode = (played == int(*autoplay) && won == played) ? 0 : 1;
+    exitCode = StopRequested() || (played == int(*autoplay) && won == played) ? 0 : 1;
   } else {
-    while (!g_stop && (limit < 0 || ran < limit) && engine.Step()) ++ran;
+    while (!StopRequested() && (limit < 0 || ran < limit) && engine.Step()) {
+      ++ran;
+      // Headless, nobody reads the message on screen: a stopped start-up ends the run. In the
+      // window the message stays up until the player closes it.
+      if (headless && !level) {
+        if (auto stopped = AppSetup::StartupStopped()) {
+          std::fprintf(stderr, "unpark: %s\n", stopped->c_str());
+          exitCode = 1;
+          break;
+        }
+      }
+    }
   }
 
+  // In the window the stopped start-up stayed on screen until the player closed it.
+  if (!headless && !level) {
+    if (auto stopped = AppSetup::StartupStopped()) {
+      std::fprintf(stderr, "unpark: %s\n", stopped->c_str());
+      exitCode = 1;
+    }
+  }
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
   AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end

@@ -1,5 +1,6 @@
 // The checks that every model, effect, sound, template and sprite the code names is packaged. A
 // tree without a model/ folder holds only tables (a test fixture) and is not checked for these.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -8,12 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/tool/media_decode.h"
 #include "board/Game.h"
 #include "engine/AssetPath.h"
 #include "engine/AudioAssets.h"
 #include "engine/Log.h"
 #include "engine/model/ModelCache.h"
+#include "engine/ui/UITemplates.h"
 #include "framework/BypassAudioManager.h"
+#include "framework/LanguageTable.h"
 #include "framework/ui/AtlasSprites.h"
 #include "tools/ValidationRegistry.h"
 
@@ -21,6 +25,12 @@ namespace unpark {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Relative(const ValidationContext& ctx, const std::string& path) {
+  std::error_code ec;
+  fs::path rel = fs::relative(path, ctx.assetsRoot, ec);
+  return ec || rel.empty() ? path : rel.generic_string();
+}
 
 bool FullTree(const ValidationContext& ctx) { return fs::is_directory(fs::path(ctx.assetsRoot) / "model"); }
 
@@ -37,7 +47,10 @@ const std::vector<std::string>& TemplateNames() {
   static const std::vector<std::string> names = {
       "prefabs/upicon",   "prefabs/bubble",    "prefabs/popwin",     "prefabs/movewin",  "prefabs/nullimage",
       "prefabs/hinttxt",  "prefabs/hintui",    "prefabs/gameui",     "prefabs/settingui", "prefabs/languageui",
-      "prefabs/iconbarui", "prefabs/sockbarui", "prefabs/ticketbarui"};
+      "prefabs/iconbarui", "prefabs/sockbarui", "prefabs/ticketbarui",
+      // The start-up scene, and the pop-ups every level's end opens: without one the game waits
+      // for it for good.
+      "prefabs/login", "prefabs/resultui", "prefabs/rewardui", "prefabs/bigcarlvui", "prefabs/bosslvui"};
   return names;
 }
 
@@ -68,14 +81,66 @@ ValidationRegistry::Registrar sounds("asset-sounds", [](const ValidationContext&
   if (!FullTree(ctx)) return;
   std::vector<std::string> names = BypassAudioManager::EffectNames();
   names.push_back("homebgm");
-  for (const std::string& n : names)
-    if (!AudioAssets::Resolve("audio/" + n)) out.push_back("audio/" + n + ": missing (a sound the game plays)");
+  for (const std::string& n : names) {
+    auto path = AudioAssets::Resolve("audio/" + n);
+    if (!path) {
+      out.push_back("audio/" + n + ": missing (a sound the game plays)");
+    } else if (auto why = SoundProblem(*path)) {
+      out.push_back(Relative(ctx, *path) + ": " + *why);
+    }
+  }
+});
+
+// Every picture the game may draw: the atlases and any loose sprite.
+ValidationRegistry::Registrar pictures("asset-pictures", [](const ValidationContext& ctx, Problems& out) {
+  if (!FullTree(ctx)) return;
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(ctx.assetsRoot, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".png") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files)
+    if (auto why = PngProblem(f.string())) out.push_back(Relative(ctx, f.string()) + ": " + *why);
 });
 
 ValidationRegistry::Registrar templates("asset-templates", [](const ValidationContext& ctx, Problems& out) {
   if (!FullTree(ctx)) return;
   for (const std::string& t : TemplateNames())
     if (!AssetPath::ResolveText(t)) out.push_back(t + ": missing (a template the game opens)");
+});
+
+// Start-up parses every template and stops on the first that does not read; validate says which.
+ValidationRegistry::Registrar templateTexts("asset-template-texts", [](const ValidationContext& ctx, Problems& out) {
+  if (!FullTree(ctx)) return;
+  fs::path prefabs = fs::path(ctx.assetsRoot) / "prefabs";
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(prefabs, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    const std::string name = "prefabs/" + fs::relative(f, prefabs, ec).generic_string();
+    auto text = AssetPath::ReadFile(f.string());
+    std::string error;
+    if (!text) {
+      out.push_back(name + ": cannot be read");
+    } else if (LogCapture quiet; !UITemplates::Parse(*text, name, &error)) {
+      out.push_back(error.empty() ? name + ": does not read as a template" : error);
+    }
+  }
+});
+
+// The language table, as the localisation reads it at start-up.
+ValidationRegistry::Registrar language("asset-language", [](const ValidationContext& ctx, Problems& out) {
+  if (!FullTree(ctx)) return;
+  std::string path;
+  auto text = AssetPath::ReadText("config/language", &path);
+  if (!text) {
+    out.push_back("config/language: missing (the language table)");
+    return;
+  }
+  std::string error;
+  if (!LanguageTable::Parse(*text, &error)) out.push_back("config/language: " + error);
 });
 
 // Every "sprite" member of a template, at any depth.

@@ -34,6 +34,22 @@ ValidationRegistry::Registrar ids("table-ids", [](const ValidationContext& ctx, 
   }
 });
 
+// A short row loads its missing cells as defaults without a word; say where it ends.
+ValidationRegistry::Registrar rowWidths("table-rows", [](const ValidationContext& ctx, Problems& out) {
+  for (size_t k = 0; k < ctx.tableTexts.size(); ++k) {
+    const CsvFile& csv = ctx.tableTexts[k];
+    const std::string& file = ctx.tableFiles[k];
+    if (file.empty()) continue;
+    for (const auto& [key, row] : csv.rows) {
+      if (row.cells.size() >= csv.header.size()) continue;
+      const size_t col = row.cells.size();
+      out.push_back(file + ":" + std::to_string(row.line) + ":" + std::to_string(col + 1) + ": the row ends after " +
+                    std::to_string(col) + " of " + std::to_string(csv.header.size()) + " cells; column \"" +
+                    csv.header[col] + "\" has no cell");
+    }
+  }
+});
+
 ValidationRegistry::Registrar columns("table-columns", [](const ValidationContext& ctx, Problems& out) {
   for (const std::string& m : ctx.missingColumns) out.push_back(m);
 });
@@ -45,7 +61,7 @@ ValidationRegistry::Registrar maps("maps-read", [](const ValidationContext& ctx,
 ValidationRegistry::Registrar pieces("map-pieces", [](const ValidationContext& ctx, Problems& out) {
   if (!ctx.maps) return;
   for (const auto& [name, map] : *ctx.maps)
-    for (std::string& p : MapChecks::Pieces(name, map)) out.push_back(ctx.mapFile + ": member " + p);
+    for (std::string& p : MapChecks::Buildable(name, map)) out.push_back(ctx.mapFile + ": member " + p);
 });
 
 // The first ordinary level starts the game; every boss, rescue and challenge level pays from its

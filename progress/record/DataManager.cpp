@@ -23,6 +23,7 @@ void DataManager::Init() {
   UserData::user = std::make_unique<UserData>();
   bPending = false;
   bSaveBlocked = false;
+  bSkipTold = false;
   bLoadProblem = false;
   bLoadProblemTold = false;
   damagedKey.clear();
@@ -78,13 +79,25 @@ void DataManager::KeepDamaged(const std::string& text) {
   }
 }
 
-void DataManager::SaveData() {
+void DataManager::SaveData() { Write(false); }
+
+void DataManager::Write(bool wait) {
   if (!UserData::user) return;
   if (bSaveBlocked) {
-    Log::Error("DataManager: save skipped, the stored record could not be read at start");
+    // Every save is skipped for the rest of the run; saying so once is enough.
+    if (!bSkipTold) Log::Error("DataManager: save skipped, the stored record could not be read at start");
+    bSkipTold = true;
     return;
   }
-  if (Prefs::SetString(kSaveKey, UserData::user->Serialize())) ++saveCount;
+  // Never wait for another writer inside the frame: a busy file is tried again next period.
+  if (Prefs::SetString(kSaveKey, UserData::user->Serialize(), wait)) {
+    ++saveCount;
+    bBusyTold = false;
+  } else if (Prefs::LastWriteBusy()) {
+    bPending = true;
+    if (!bBusyTold) Log::Error("DataManager: the save file is being written by another program; saving later");
+    bBusyTold = true;
+  }
 }
 
 void DataManager::DeleteData() { Prefs::DeleteKey(kSaveKey); }
@@ -92,7 +105,8 @@ void DataManager::DeleteData() { Prefs::DeleteKey(kSaveKey); }
 void DataManager::Flush() {
   if (!bPending) return;
   bPending = false;
-  SaveData();
+  // Leaving: this is the last chance, so wait for another writer.
+  Write(true);
 }
 
 void DataManager::FlushIfRunning() {

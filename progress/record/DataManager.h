@@ -50,11 +50,14 @@ class DataManager : public MonoSingleton<DataManager> {
  private:
   void OnSyncData() { bPending = true; }
   void KeepDamaged(const std::string& text);
+  void Write(bool wait);
 
   bool bLoadProblem = false;
   bool bLoadProblemTold = false;
   // Set when the store could not be read: writing defaults over it could destroy good progress.
   bool bSaveBlocked = false;
+  bool bSkipTold = false;
+  bool bBusyTold = false;
 };
 
 }  // namespace unpark

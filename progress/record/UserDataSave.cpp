@@ -1,7 +1,9 @@
 // The save format of the player record: one compact JSON object, the fields in declaration order
 // under their own names. The reader takes what it can: a member of the wrong kind or out of range
 // keeps its default, a bad entry of a container is skipped, unknown members are ignored.
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -44,6 +46,46 @@ std::optional<int32_t> ParseInt32(const std::string& s) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty()) return std::nullopt;
   return v;
+}
+
+// The JSON reader refuses a whole document over one number no double can hold (1e309). Such a
+// number is written over with null before parsing, so it reads as a member of the wrong kind:
+// that one field (or container entry) is absent and the rest of the record loads.
+std::string NullOverflowingNumbers(const std::string& text) {
+  std::string out;
+  bool inString = false;
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    char c = text[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < n) out += text[++i];
+      else if (c == '"') inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t j = i + 1;
+      while (j < n && (std::isdigit(static_cast<unsigned char>(text[j])) || text[j] == '.' || text[j] == 'e' ||
+                       text[j] == 'E' || text[j] == '+' || text[j] == '-'))
+        ++j;
+      const std::string token = text.substr(i, j - i);
+      const double d = std::strtod(token.c_str(), nullptr);
+      out += std::isinf(d) ? std::string("null") : token;
+      i = j;
+      continue;
+    }
+    out += c;
+    ++i;
+  }
+  return out;
 }
 
 // How one field is written and read. `read` returns false when the member is treated as absent;
@@ -316,7 +358,7 @@ std::string UserData::Serialize() const {
 UserDataLoad UserData::Deserialize(const std::string& text) {
   UserDataLoad r;
   if (text.empty()) return r;
-  json doc = json::parse(text, nullptr, false);
+  json doc = json::parse(NullOverflowingNumbers(text), nullptr, false);
   if (doc.is_discarded()) {
     r.status = UserDataLoad::Status::Damaged;
     r.error = "not valid JSON";

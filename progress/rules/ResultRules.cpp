@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/GameModel.h"
+#include "framework/Amounts.h"
 #include "framework/Wallet.h"
 #include "progress/record/UserData.h"
 #include "tables/MapConfig.h"
@@ -40,13 +41,13 @@ int PayOut(UserData& u, int lvCoin, const TOrdinaryLv* coinRow, int multiple) {
   switch (u.emlvt) {
     case EmLvType::BIGCAR:
     case EmLvType::BOSS:
-      paid = lvCoin * multiple;
+      paid = MulSaturated(lvCoin, multiple);
       break;
     case EmLvType::ORDINARY:
       if (coinRow && u.resultCoinCount == float(coinRow->count)) {
-        u.resultCoinId += 1;
+        u.resultCoinId = AddSaturated(u.resultCoinId, 1);
         u.resultCoinCount = 0;
-        paid = coinRow->coin * multiple;
+        paid = MulSaturated(coinRow->coin, multiple);
       }
       break;
     case EmLvType::DIFFICULTY:
@@ -87,7 +88,7 @@ int StoreChallenge(UserData& u, int stars, int firstClearCoin) {
   if (old == 0 && stars > 0) {
     paid = std::max(0, firstClearCoin);
     Pay(paid);
-    u.passDifficultyCount += 1;
+    u.passDifficultyCount = AddSaturated(u.passDifficultyCount, 1);
   }
   u.SetDifficultyStar(u.lv, std::max(old, stars));
   return paid;
@@ -108,7 +109,7 @@ Offer SlotAfter(int lv) {
 
 Next NextLevel(UserData& u, bool win, const MapConfig& maps) {
   Next next;
-  if (win) u.lv += 1;
+  if (win) u.lv = AddSaturated(u.lv, 1);
   switch (u.emlvt) {
     case EmLvType::ORDINARY: {
       // The level after the last map is never a missing map: the last one is played again, and
@@ -159,8 +160,8 @@ void BackToOrdinary(UserData& u) {
 }
 
 void LeaveSpecialLevel(UserData& u) {
-  if (u.emlvt == EmLvType::BIGCAR) u.bigcarlv += 1;
-  if (u.emlvt == EmLvType::BOSS) u.bosslv += 1;
+  if (u.emlvt == EmLvType::BIGCAR) u.bigcarlv = AddSaturated(u.bigcarlv, 1);
+  if (u.emlvt == EmLvType::BOSS) u.bosslv = AddSaturated(u.bosslv, 1);
   BackToOrdinary(u);
 }
 

@@ -6,6 +6,7 @@
 #include "board/GameModel.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "framework/Amounts.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -129,7 +130,7 @@ void ResultUI::ShowBtns(int row, int k) {
   Node* b = row == 0 ? Up(k) : Low(k);
   if (!b) return;
   SetGroupAlpha(b, 1);
-  if (row == 0 && k == 5) SetText(b->FindDeep("num"), "+" + std::to_string(curlvcoin * multiplecount));
+  if (row == 0 && k == 5) SetText(b->FindDeep("num"), "+" + std::to_string(MulSaturated(curlvcoin, multiplecount)));
   if (row == 1 && k == 0) SetText(b->FindDeep("num"), "+" + std::to_string(curlvcoin));
 }
 
@@ -510,7 +511,7 @@ void ResultUI::StepArrow(float dt) {
   mulIdx = CellAt(arrowX);
   multiplecount = mulCells[mulIdx];
   for (size_t i = 0; i < redBars.size(); ++i) Show(redBars[i].get(), int(i) == mulIdx);
-  if (Node* b = Up(5)) SetText(b->FindDeep("num"), "+" + std::to_string(curlvcoin * multiplecount));
+  if (Node* b = Up(5)) SetText(b->FindDeep("num"), "+" + std::to_string(MulSaturated(curlvcoin, multiplecount)));
 }
 
 // --- buttons ---

@@ -63,6 +63,8 @@ void Login::BuildScene(Scene&) {
   // Without its layout start-up cannot show progress; say so where the player looks.
   std::string message = std::string("Start-up stopped: the layout ") + kTemplate + " cannot be shown (see the log)";
   Log::Error(message);
+  LastRun() = StartupTimings{};
+  LastRun().failure = std::string("the layout ") + kTemplate + " cannot be shown";
   Node* text = Node::Create("num", canvas);
   text->AddComponent<RectTransform>()->Stretch();
   text->AddComponent<UIText>()->text = message;

@@ -32,3 +32,18 @@ assert "0_40" in keys[:60], keys
 last = max(int(k[2:]) for k in keys[:60] if k.startswith("0_"))
 assert any(k == "0_%d" % (last + 1) for k in keys[60:]), keys
 PY
+
+# --maps is what autoplay plays: a file of one level (the shipped 0_7 as 0_0) is played again and
+# again, as the last level is, with that level's pieces.
+python3 - "$2/assets/config/mapJson.json" "$TMP/one.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1]))
+json.dump({"0_0": m["0_7"]}, open(sys.argv[2], "w"))
+PY
+"$BIN/unpark" --headless --autoplay 2 --maps "$TMP/one.json" --data-dir "$TMP/own" >"$TMP/own.out" 2>/dev/null ||
+  fail "autoplay --maps exited $?"
+python3 - "$TMP/own.out" "$TMP/one.json" <<'PY' || fail "autoplay --maps did not play the file: $(cat "$TMP/own.out")"
+import json, sys
+rows = [json.loads(l) for l in open(sys.argv[1]) if '"key"' in l]
+assert [r["key"] for r in rows] == ["0_0", "0_0"] and all(r["win"] for r in rows), rows
+PY

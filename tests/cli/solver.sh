@@ -77,6 +77,7 @@ expect_error "--mode must be ordinary, challenge, rescue or boss" "$TOOL" genera
 expect_error "usage: unpark-tool generate --mode ordinary|challenge|rescue|boss --count N --seed S [--first LV] [--into MAPFILE]" \
   "$TOOL" generate --mode boss --count 2
 printf '{"0_0": {"key": "0_0", "width": 2, "height": 2, "bossToLv": 0, "limitTime": 0, "limitStep": 1, "starStep3": 0, "starStep2": 0, "starStep1": 0, "tiles": {"0": {"t": 2, "i": 0, "a": 0, "c": 1, "rs": {}}}}}' > "$TMP/bad.json"
-expect_error "$TMP/bad.json: level 0_0: 0_0: piece 0 (CAR1 at cell 0): its 2 x 3 footprint leaves the 2 x 2 lot" \
+# The file is refused where it is read, as the game refuses it.
+expect_error "$TMP/bad.json: member 0_0: lot size 2 x 2 is outside 3 to 40 cells a side" \
   "$TOOL" solve "$TMP/bad.json" 0_0
 echo "solver CLI ok"

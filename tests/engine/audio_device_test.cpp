@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/AudioDevice.h"
 #include "engine/Vibration.h"
 #include "tests/engine/model_asset_fixture.h"
@@ -44,6 +46,27 @@ TEST_F(AudioDeviceTest, RecordsCallsAndKeepsOneStreamPerTag) {
   EXPECT_TRUE(dev.MusicPlaying());
   dev.StopMusic();
   EXPECT_FALSE(dev.MusicPlaying());
+  AudioDevice::Install(nullptr);
+}
+
+// A headless game plays for hours on this device: its log and its once-effects stay bounded,
+// keep the latest, and never drop a looping stream that is still playing.
+TEST_F(AudioDeviceTest, ALongRunKeepsOnlyTheLatestCallsAndStreams) {
+  AudioDevice::Install(nullptr);
+  auto& dev = static_cast<RecordingAudioDevice&>(AudioDevice::Get());
+  dev.Provide("audio/click");
+  dev.Provide("audio/engine");
+  ASSERT_TRUE(dev.Load("audio/click"));
+  ASSERT_TRUE(dev.Load("audio/engine"));
+  const int loop = dev.PlayEffect("audio/engine", "", 1, 1, true);
+  const int n = 20000;
+  int last = 0;
+  for (int i = 0; i < n; ++i) last = dev.PlayEffect("audio/click", "", 1, 1, false);
+  EXPECT_EQ(dev.calls.size(), RecordingAudioDevice::kCallLimit);
+  EXPECT_EQ(dev.calls.back().stream, last);
+  EXPECT_LE(dev.streams.size(), RecordingAudioDevice::kStreamLimit);
+  EXPECT_EQ(dev.streams.back().id, last);
+  EXPECT_TRUE(std::any_of(dev.streams.begin(), dev.streams.end(), [&](const auto& s) { return s.id == loop; }));
   AudioDevice::Install(nullptr);
 }
 

@@ -72,6 +72,33 @@ TEST(PrefsStore, AFileThatIsNotADatabaseIsRefused) {
   fs::remove_all(dir);
 }
 
+TEST(PrefsStore, AFolderThatCannotBeWrittenStillShowsTheStoredValues) {
+  fs::path dir = FreshDir("readonly");
+  const std::string path = (dir / "p.sqlite3").string();
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    ASSERT_TRUE(s.Set("basedata", "{\"coin\":77}"));
+  }
+  // The write-ahead log cannot be made next to the file, as in a folder that refuses writes
+  // (which a test run as root cannot otherwise get).
+  fs::create_directories(path + "-wal");
+  LogCapture cap;
+  PrefsStore s;
+  ASSERT_TRUE(s.Open(path));
+  EXPECT_TRUE(s.IsReadOnly());
+  EXPECT_TRUE(cap.HasError("opened read-only"));
+  EXPECT_EQ(s.Get("basedata"), "{\"coin\":77}");
+  EXPECT_FALSE(s.Set("basedata", "{}"));
+  EXPECT_FALSE(s.Delete("basedata"));
+  EXPECT_EQ(cap.errors.size(), 1u);
+  s.Close();
+  fs::remove_all(path + "-wal");
+  ASSERT_TRUE(s.Open(path));
+  EXPECT_EQ(s.Get("basedata"), "{\"coin\":77}");
+  fs::remove_all(dir);
+}
+
 TEST(Prefs, FollowsTheDataFolder) {
   fs::path a = FreshDir("dirA"), b = FreshDir("dirB");
   ASSERT_TRUE(Paths::SetDataDir(a.string()));

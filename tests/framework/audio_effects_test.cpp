@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "engine/Log.h"
 #include "framework/UIBase.h"
@@ -113,6 +114,35 @@ TEST_F(AudioTest, AMissingSoundFileStillCompletesAndItsPlayFailsWithAWarning) {
   m->PLay("no_such_sound", false, "x");
   EXPECT_TRUE(log.HasError("PlaySound id=-1 failed"));
   EXPECT_FALSE(m->_playInfos.count("x"));
+}
+
+// A device that finds every file but decodes none, as a real one does with a damaged file.
+class UndecodingDevice final : public AudioDevice {
+ public:
+  bool Load(const std::string&) override { return false; }
+  bool IsLoaded(const std::string&) const override { return false; }
+  float Length(const std::string&) const override { return 0; }
+  int PlayEffect(const std::string&, const std::string&, float, float, bool) override { return -1; }
+  void StopStream(int) override {}
+  void StopTag(const std::string&) override {}
+  void PauseTag(const std::string&) override {}
+  void ResumeTag(const std::string&) override {}
+  void StopAllEffects() override {}
+  bool PlayMusic(const std::string&, float, bool) override { return false; }
+  void StopMusic() override {}
+  bool MusicPlaying() const override { return false; }
+  void PauseAll() override {}
+  void ResumeAll() override {}
+};
+
+TEST_F(AudioTest, ASoundThatDoesNotDecodeIsNamedByItsRealFile) {
+  AudioDevice::Install(std::make_unique<UndecodingDevice>());
+  LogCapture log;
+  bool done = false;
+  BypassAudioManager::Ins()->LoadFiles({"click"}, [&] { done = true; });
+  ASSERT_TRUE(FramesUntil([&] { return done; }));
+  EXPECT_TRUE(log.HasError("audio/click.ogg")) << (log.errors.empty() ? "" : log.errors.back());
+  EXPECT_FALSE(log.HasError("click.mp3"));
 }
 
 TEST_F(AudioTest, SourceRateIsClampedIntoHalfToDouble) {

@@ -43,7 +43,8 @@ class GameTest : public ::testing::Test {
                        ", \"starStep3\": " + std::to_string(star3) + ", \"starStep2\": " + std::to_string(star2) +
                        ", \"starStep1\": 1, \"tiles\": {" + tiles + "}}}";
     MapStore maps;
-    auto err = MapConfig::Parse(text, "test-map", maps);
+    // Board tests place pieces freely (overlaps included); the loaders' rules are not theirs.
+    auto err = MapConfig::Parse(text, "test-map", maps, MapConfig::MapRules::FormatOnly);
     ASSERT_FALSE(err) << err->ToString() << "\n" << text;
     const MapTile* map = maps.Find(key);
     ASSERT_TRUE(map);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -72,6 +75,31 @@ TEST_F(DataManagerTest, TenRequestsInOnePeriodGiveOneWriteOfTheLatestState) {
   Frames(1);
   EXPECT_EQ(dm->saveCount, 2);
   EXPECT_EQ(Stored()["coin"], 1010);
+}
+
+TEST_F(DataManagerTest, ASaveNeverWaitsForAnotherWriterAndLandsOnceItIsGone) {
+  DataManager* dm = DataManager::Ins();
+  dm->Init();
+  Frames(2);
+  ASSERT_EQ(dm->saveCount, 1);
+  // Another program (the designer's tool) holds the file's write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Prefs::FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture cap;
+  UserData::user->coin = 4321;
+  LocalEvent::Send("syncdata");
+  const auto t0 = std::chrono::steady_clock::now();
+  Frames(6);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(ms, 500);  // waiting for the lock stalled each save by 2 s
+  EXPECT_EQ(dm->saveCount, 1);
+  EXPECT_TRUE(cap.HasError("saving later"));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Frames(2);
+  EXPECT_EQ(dm->saveCount, 2);
+  EXPECT_EQ(Stored()["coin"], 4321);
 }
 
 TEST_F(DataManagerTest, ASecondStartReadsWhatTheFirstWrote) {
@@ -148,6 +176,15 @@ TEST_F(DataManagerTest, AStoreThatCannotBeReadIsNeverOverwritten) {
   EXPECT_TRUE(cap.HasError("cannot be read"));
   Frames(2);
   EXPECT_EQ(dm->saveCount, 0);
+  // Many saves later the skip has been told once, not at every save.
+  for (int i = 0; i < 5; ++i) {
+    LocalEvent::Send("syncdata");
+    Frames(3);
+  }
+  EXPECT_EQ(dm->saveCount, 0);
+  EXPECT_EQ(std::count_if(cap.errors.begin(), cap.errors.end(),
+                          [](const std::string& e) { return e.find("save skipped") != std::string::npos; }),
+            1);
 }
 
 TEST_F(DataManagerTest, DeleteDataRemovesTheStoredCopyOnly) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "framework/Amounts.h"
 #include "framework/Wallet.h"
 #include "progress/record/UserData.h"
 #include "progress/rules/ResultRules.h"
@@ -124,6 +125,45 @@ TEST_F(ResultRulesTest, LeavingAWonLevelPaysOnceTimesTheMultiplier) {
     EXPECT_EQ(u.resultCoinId, c.coinIdAfter);
     EXPECT_FLOAT_EQ(u.resultCoinCount, c.coinBarAfter);
   }
+}
+
+TEST_F(ResultRulesTest, PayoutsNearTheTopHoldAtTheMaximumInsteadOfWrapping) {
+  struct Case {
+    const char* what;
+    EmLvType mode;
+    int coinBefore, lvCoin, multiple;
+    int coinAfter;
+  };
+  const Case cases[] = {
+      {"boss pay onto a near-full purse", EmLvType::BOSS, kAmountMax - 10, 40, 1, kAmountMax},
+      {"a multiplied pay that itself overflows", EmLvType::BOSS, 100, 1'000'000'000, 10, kAmountMax},
+      {"a purse already at the maximum", EmLvType::BIGCAR, kAmountMax, 40, 3, kAmountMax},
+      {"just below the top still adds exactly", EmLvType::BOSS, kAmountMax - 120, 40, 3, kAmountMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    u.coin = c.coinBefore;
+    u.emlvt = c.mode;
+    rules::ContinueMultiplied(u, c.lvCoin, nullptr, c.multiple);
+    EXPECT_EQ(u.coin, c.coinAfter);
+  }
+  // The counter of challenges passed today holds too.
+  u.emlvt = EmLvType::DIFFICULTY;
+  u.lv = 1;
+  u.UnLookDifficulty(1);
+  u.passDifficultyCount = kAmountMax;
+  rules::StoreChallenge(u, 1, 0);
+  EXPECT_EQ(u.passDifficultyCount, kAmountMax);
+}
+
+TEST_F(ResultRulesTest, SaturatedCoinsSurviveTheSave) {
+  u.coin = kAmountMax - 5;
+  u.emlvt = EmLvType::BOSS;
+  rules::ContinueMultiplied(u, 40, nullptr, 5);
+  UserData back;
+  UserDataLoad r = back.Deserialize(u.Serialize());
+  EXPECT_TRUE(r.rejected.empty());
+  EXPECT_EQ(back.coin, kAmountMax);
 }
 
 TEST_F(ResultRulesTest, CoinsGoThroughTheWallet) {

@@ -194,6 +194,13 @@ TEST(UserDataSave, ReaderTable) {
       {"\"resultSkinCount\":-1", "resultSkinCount", "0.0", true},
       {"\"resultCoinCount\":1e300", "resultCoinCount", "0.0", true},
       {"\"totalAdRevenue\":-0.5", "totalAdRevenue", "0.0", true},
+      // A number no double can hold is that one field absent.
+      {"\"coin\":1e309", "coin", "500", true},
+      {"\"totalAdRevenue\":-1e309", "totalAdRevenue", "0.0", true},
+      {"\"loginTime\":1e400", "loginTime", "0", true},
+      {"\"skins\":[2006,1e309]", "skins", "[2006,1014]", true},
+      {"\"language\":\"1e309\"", "language", "\"1e309\"", false},
+      {"\"language\":\"a\\\"1e309\"", "language", "\"a\\\"1e309\"", false},
       // Containers keep their good entries and skip the bad ones.
       {"\"skins\":[2006,\"x\",1.5,3001]", "skins", "[2006,3001,1014]", true},
       {"\"difficultyLvs\":{\"0\":3,\"one\":1,\"2\":\"x\",\"3 \":1}", "difficultyLvs", "{\"0\":3}", true},
@@ -213,6 +220,15 @@ TEST(UserDataSave, ReaderTable) {
       EXPECT_EQ(r.rejected, std::vector<std::string>{c.field});
     }
   }
+}
+
+TEST(UserDataSave, AnOverflowingNumberCostsOnlyItsField) {
+  UserData u;
+  UserDataLoad r = u.Deserialize("{\"coin\":1234,\"resultCoinCount\":1e309,\"future\":[1e999],\"ticket\":7}");
+  ASSERT_EQ(r.status, UserDataLoad::Status::Loaded);
+  EXPECT_EQ(r.rejected, std::vector<std::string>{"resultCoinCount"});
+  EXPECT_EQ(u.coin, 1234);
+  EXPECT_EQ(u.ticket, 7);
 }
 
 TEST(UserDataSave, UnknownMembersAndMissingFieldsLeaveTheRestAlone) {

@@ -121,6 +121,57 @@ TEST(MapConfig, BadMembersAreNamedByTheirPath) {
   }
 }
 
+// Every loader refuses a map the board cannot build, naming the file, the level and the rule;
+// validate reads the same file format-only and reports the rule itself.
+TEST(MapConfig, AMapThatCannotBeBuiltIsRefusedWhereItIsLoaded) {
+  auto lot = [](const std::string& w, const std::string& h, const std::string& tiles = "{}") {
+    return "{\"0_0\": {\"key\": \"k\", \"width\": " + w + ", \"height\": " + h +
+           ", \"bossToLv\": 0, \"limitTime\": 0, \"limitStep\": 20, \"starStep3\": 10, \"starStep2\": 5, "
+           "\"starStep1\": 1, \"tiles\": " + tiles + "}}";
+  };
+  auto piece = [](int t, int i, int a) {
+    return "{\"0\": {\"t\": " + std::to_string(t) + ", \"i\": " + std::to_string(i) + ", \"a\": " +
+           std::to_string(a) + ", \"c\": 1, \"rs\": {}}}";
+  };
+  struct Case {
+    std::string text;
+    const char* error;  // null: accepted
+  };
+  const Case cases[] = {
+      {lot("0", "8"), "maps.json: member 0_0: lot size 0 x 8 is outside 3 to 40 cells a side"},
+      {lot("6", "0"), "maps.json: member 0_0: lot size 6 x 0 is outside 3 to 40 cells a side"},
+      {lot("-6", "8"), "maps.json: member 0_0: lot size -6 x 8 is outside 3 to 40 cells a side"},
+      {lot("2", "8"), "maps.json: member 0_0: lot size 2 x 8 is outside 3 to 40 cells a side"},
+      {lot("41", "8"), "maps.json: member 0_0: lot size 41 x 8 is outside 3 to 40 cells a side"},
+      {lot("100000", "8"), "maps.json: member 0_0: lot size 100000 x 8 is outside 3 to 40 cells a side"},
+      {lot("2000000000", "2000000000"),
+       "maps.json: member 0_0: lot size 2000000000 x 2000000000 is outside 3 to 40 cells a side"},
+      {lot("6", "8", piece(2, 48, 0)),
+       "maps.json: member 0_0: piece 0 (CAR1 at cell 48): anchor cell outside the 6 x 8 lot"},
+      {lot("6", "8", piece(2, -1, 0)),
+       "maps.json: member 0_0: piece 0 (CAR1 at cell -1): anchor cell outside the 6 x 8 lot"},
+      {lot("6", "8", piece(2, 0, 45)),
+       "maps.json: member 0_0: piece 0 (CAR1 at cell 0): angle 45 is not a multiple of 90"},
+      {lot("6", "8", piece(99, 0, 0)), "maps.json: member 0_0: piece 0 (UNKNOWN at cell 0): unknown piece type 99"},
+      {lot("3", "3"), nullptr},
+      {lot("40", "40", piece(2, 0, 0)), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MapStore store;
+    auto err = MapConfig::Parse(c.text, "maps.json", store);
+    if (!c.error) {
+      EXPECT_FALSE(err) << err->ToString();
+      continue;
+    }
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->ToString(), c.error);
+    EXPECT_TRUE(store.empty());
+    EXPECT_FALSE(MapConfig::Parse(c.text, "maps.json", store, MapConfig::MapRules::FormatOnly));
+    EXPECT_EQ(store.size(), 1u);
+  }
+}
+
 class MapLoadTest : public test::TablesWorldTest {};
 
 TEST_F(MapLoadTest, LoadFillsTheStoreOnALaterFrameThenCallsBack) {
