@@ -14,7 +14,10 @@ cmake --build build -j"$JOBS"
 ctest --test-dir build -j"$JOBS" --timeout 600
 
 echo "== Sanitizer build and tests"
+# -O1 with line tables only: the checks and their stack traces stay, and the build takes well under
+# half the time of -O2 -g.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUNPARK_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DUNPARK_WINDOW=OFF -DUNPARK_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
