@@ -19,16 +19,6 @@ std::vector<ValidationCheck>& Checks() {
 void ValidationRegistry::Add(ValidationCheck check) { Checks().push_back(std::move(check)); }
 const std::vector<ValidationCheck>& ValidationRegistry::All() { return Checks(); }
 
-std::vector<std::pair<std::string, const MapTile*>> ValidationContext::Levels() const {
-  std::vector<std::pair<std::string, const MapTile*>> out;
-  if (maps)
-    for (const auto& [name, map] : *maps)
-      // A map that cannot be built is reported by map-pieces; building it would crash the checks
-      // that play it.
-      if (MapChecks::Buildable(name, map).empty()) out.emplace_back(name, &map);
-  return out;
-}
-
 std::vector<size_t> ValidationContext::LargestLevelsFirst() const {
   std::vector<size_t> pieces;
   for (const auto& [name, map] : Levels()) pieces.push_back(map->tiles.size());
@@ -81,6 +71,13 @@ std::unique_ptr<ValidationContext> ValidationContext::Load(const std::string& ro
       ctx->mapError = *err;
     } else {
       ctx->maps = std::move(store);
+      // Checked once here: map-pieces reports what fails, and the checks that play levels get only
+      // the maps that can be built (building the others would crash them).
+      for (const auto& [name, map] : *ctx->maps) {
+        std::vector<std::string> problems = MapChecks::Buildable(name, map);
+        if (problems.empty()) ctx->levels.emplace_back(name, &map);
+        for (std::string& p : problems) ctx->unbuildable.push_back(std::move(p));
+      }
     }
   }
   return ctx;

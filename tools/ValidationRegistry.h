@@ -19,6 +19,9 @@ namespace unpark {
 // What the checks share, read once before they run. A file that did not read is in the errors
 // and leaves its part empty.
 struct ValidationContext {
+  ValidationContext() = default;
+  ValidationContext(const ValidationContext&) = delete;  // `levels` points into `maps`
+  ValidationContext& operator=(const ValidationContext&) = delete;
   std::string assetsRoot;
   CsvManager tables;                        // every table that read
   std::vector<std::string> tableFiles;      // by table, the file shown in messages ("" if missing)
@@ -30,8 +33,11 @@ struct ValidationContext {
   std::optional<LoadError> mapError;
   int jobs = 1;                             // worker threads a check may spread its levels over
 
-  // The levels of `maps` in file order, for checks that go through them by index.
-  std::vector<std::pair<std::string, const MapTile*>> Levels() const;
+  // Why each map that cannot be built is refused ("KEY: rule"), in file order.
+  std::vector<std::string> unbuildable;
+  // The levels of `maps` that can be built, in file order, for checks that go through them by index.
+  std::vector<std::pair<std::string, const MapTile*>> levels;
+  const std::vector<std::pair<std::string, const MapTile*>>& Levels() const { return levels; }
   // Their indices, the levels with the most pieces (the slowest to check) first.
   std::vector<size_t> LargestLevelsFirst() const;
 

@@ -9,7 +9,7 @@ namespace {
 
 ValidationRegistry::Registrar proved("levels-proved", [](const ValidationContext& ctx, Problems& out) {
   if (!ctx.maps) return;
-  auto levels = ctx.Levels();
+  const auto& levels = ctx.Levels();
   auto problems = RunJobs<std::string>(levels.size(), ctx.jobs, [&](size_t i) -> std::string {
     prover::ProveResult r = prover::Prove(*levels[i].second);
     if (r.proved) return "";

@@ -27,7 +27,7 @@ std::string SolvableProblem(const std::string& where, const MapTile& map, const 
 ValidationRegistry::Registrar solvable("levels-solvable", [](const ValidationContext& ctx, Problems& out) {
   if (!ctx.maps) return;
   const solver::SolveOptions options{.maxStates = 2'000'000};
-  auto levels = ctx.Levels();
+  const auto& levels = ctx.Levels();
   auto problems = RunJobs<std::string>(levels.size(), ctx.jobs, [&](size_t i) {
     return SolvableProblem(ctx.mapFile + ": member " + levels[i].first + ": ", *levels[i].second, options);
   }, ctx.LargestLevelsFirst());

@@ -1,7 +1,6 @@
 // The checks of the tables and level maps.
 #include <set>
 
-#include "tables/MapChecks.h"
 #include "tools/ValidationRegistry.h"
 
 namespace unpark {
@@ -59,9 +58,7 @@ ValidationRegistry::Registrar maps("maps-read", [](const ValidationContext& ctx,
 });
 
 ValidationRegistry::Registrar pieces("map-pieces", [](const ValidationContext& ctx, Problems& out) {
-  if (!ctx.maps) return;
-  for (const auto& [name, map] : *ctx.maps)
-    for (std::string& p : MapChecks::Buildable(name, map)) out.push_back(ctx.mapFile + ": member " + p);
+  for (const std::string& p : ctx.unbuildable) out.push_back(ctx.mapFile + ": member " + p);
 });
 
 // The first ordinary level starts the game; every boss, rescue and challenge level pays from its
