@@ -231,8 +231,8 @@ class Game : public Behaviour {
   // Marks in `map` every empty cell a pedestrian's body touches now or may touch within
   // kHintRoleHorizon seconds walking its route, as that pedestrian's.
   void _MarkRoleReach(_SSMIMap& map) const;
-  // Whether a planned move keeps clear of every pedestrian's reach: the cells it sweeps, its own
-  // cells included.
+  // Whether a planned move can be followed now: the cells it sweeps, its own included, are out of
+  // every pedestrian's reach and free of cars still leaving the lot.
   bool _HintMoveClear(const _SSSOP& m) const;
 
   // The answer: (first move, last move), both empty when no plan is found or the search ran out

@@ -95,9 +95,9 @@ void Game::_RefreshBestOut() {
     Emmaps now = GetCurPutSSMI();
     Hinders hinders;
     Noareas noareas;
-    bool lastClear = _GetOutHinders(now, seekssop->car.get(), seekssop->angle, hinders, noareas);
-    if (!lastClear || !_HintMoveClear(*cursssop)) _RemoveSSSOP();
+    if (!_GetOutHinders(now, seekssop->car.get(), seekssop->angle, hinders, noareas)) _RemoveSSSOP();
   }
+  if (cursssop && !_HintMoveClear(*cursssop)) _RemoveSSSOP();
   _ShowBestOut();
 }
 
@@ -119,8 +119,9 @@ void Game::_ShowBestOut() {
   auto [first, last] = FindMinStepOutCar();
   auto* car = first ? dynamic_cast<Car*>(first->car.get()) : nullptr;
   if (!car) return;
-  // A pedestrian against the car or about to cross its way: the hint waits for a later refresh.
-  if (!mRoles.empty() && !_HintMoveClear(*first)) return;
+  // A pedestrian against the car or about to cross its way, or a car still leaving across it: the
+  // hint waits for a later refresh.
+  if (!_HintMoveClear(*first)) return;
   cursssop = first;
   seekssop = last;
 

@@ -137,6 +137,11 @@ bool Game::_HintMoveClear(const _SSSOP& m) const {
     ForRoleReach(*this, role, W, H, [&](int r, int c) {
       if (r >= r0 && r <= r1 && c >= c0 && c <= c1) clear = false;
     });
+  // A car waiting at the edge for a gap in the road, or turning onto it, still stands partly on
+  // the lot, where the snapshot does not see it: a move into it only bounces.
+  const RectF way{float(c0) - float(W) / 2, float(H) / 2 - float(r1 + 1), float(c1 - c0 + 1), float(r1 - r0 + 1)};
+  for (Car* c : mCars)
+    if (c != car && (c->emms == EmMStatus::WAIT || c->emms == EmMStatus::OUT) && c->IsCollider(way)) clear = false;
   return clear;
 }
 

@@ -122,6 +122,23 @@ TEST_F(BestOutTest, ALevelTutorialShowsTheFingerItselfAndWaitsASecondAfterASwipe
   EXPECT_NE(Shown(), first);
 }
 
+TEST_F(BestOutTest, ACarStillLeavingAcrossTheWayHoldsTheHintBack) {
+  // Car 0 drives up its column; car 1 stands across the top edge of that column, as a car waiting
+  // for the road does, which the snapshot does not see.
+  Build(6, 8, {Rec(2, 25), Rec(2, 4)});
+  Settle();
+  Car* waiting = CarOf(1);
+  Game::_SSSOP up;
+  up.car = Piece(0);
+  up.angle = 0;
+  up.emrt = Game::_SSSOP::EmRType::OUT;
+  waiting->SetPosition(game->GetTilePosWithIdx(1) + Vec3{0.5f, 0, 1.0f});
+  for (EmMStatus st : {EmMStatus::WAIT, EmMStatus::OUT, EmMStatus::ROAD}) {
+    waiting->emms = st;
+    EXPECT_EQ(game->_HintMoveClear(up), st == EmMStatus::ROAD) << int(st);
+  }
+}
+
 // Pedestrians: the hint never points a car into one, now or by the time the car passes.
 struct RoleCase {
   const char* what;
@@ -244,7 +261,7 @@ TEST_F(BestOutTest, TheFirstThirtyOrdinaryLevelsFollowingOnlyTheFinger) {
   RecordProperty("won", won);
   RecordProperty("not_won", notWon);
   std::cout << "finger play: " << won << " of 30 won; not won: " << notWon << "\n";
-  EXPECT_GE(won, 20) << notWon;
+  EXPECT_GE(won, 25) << notWon;
 }
 
 }  // namespace
