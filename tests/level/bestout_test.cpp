@@ -236,6 +236,38 @@ TEST_F(BestOutTest, FollowingTheFingerOnLotsWithWalkingPedestriansNeverCausesAnA
   EXPECT_GE(won, 20);
 }
 
+// Every shipped level: pressed at the start, the finger shows whenever the hint has a move that can
+// be followed, and it stands on the screen.
+TEST_F(BestOutTest, EveryShippedLevelWithAMoveShowsTheFingerOnScreen) {
+  std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
+  ASSERT_TRUE(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  MapStore maps;
+  ASSERT_FALSE(MapConfig::Parse(text.str(), "mapJson", maps));
+  int shown = 0, waited = 0;
+  for (const auto& [key, map] : maps) {
+    SCOPED_TRACE(key);
+    game = level.Build(map);
+    level.Settle();
+    auto [first, last] = game->FindMinStepOutCar();
+    const bool followable = first && game->_HintMoveClear(*first);
+    PressHint();
+    EXPECT_EQ(game->fingerPath.shown, followable);
+    if (game->fingerPath.shown) {
+      ++shown;
+      const Vec2 p = ScreenOfLayerPoint(game->fingerPath.from);
+      EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < float(Screen::width()) && p.y < float(Screen::height())) << p.x << "," << p.y;
+    } else {
+      waited += first != nullptr;
+    }
+    game->node()->Destroy();
+    Frames(1);
+  }
+  std::cout << "finger shown on " << shown << " levels, waiting on " << waited << "\n";
+  EXPECT_GT(shown, 0);
+}
+
 // The first thirty ordinary levels played only by following the finger.
 TEST_F(BestOutTest, TheFirstThirtyOrdinaryLevelsFollowingOnlyTheFinger) {
   std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
