@@ -53,7 +53,11 @@ TEST(ProfilerUtilTest, MemoryIsReadOnTheFirstFrameThenEveryHundredAndEachValueIs
 TEST(ProfilerUtilTest, TheProcessSampleIsPlausible) {
   MemorySample m = ProfilerUtil::SampleProcess();
   EXPECT_GT(m.usedSize, 0);
-  EXPECT_GT(m.allocated, 0);
+  // A sanitizer's own allocator tells the C library's statistics nothing: both stay 0 then.
+  EXPECT_LE(m.allocated, m.heapSize);
+  if (m.heapSize > 0) {
+    EXPECT_GT(m.allocated, 0);
+  }
   EXPECT_GE(m.reserved, m.usedSize);
   EXPECT_EQ(m.unusedReserved, m.reserved - m.usedSize);
 }
