@@ -25,8 +25,11 @@
 #include "tables/MapConfig.h"
 #include "board/TouchLocks.h"
 #include "engine/AudioDevice.h"
+#include "framework/DiagnosticsReadout.h"
 #include "framework/UIBase.h"
+#include "progress/record/UserData.h"
 #ifdef UNPARK_HAS_WINDOW
+#include "engine/backend/sdl/DiagnosticsOverlay.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
@@ -56,6 +59,7 @@ void PrintHelp() {
       "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
+      "  --diagnostics      draw frame time, memory and the renderer's counts over the game (window only)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
       "In the window: drag a car to flick it, Esc goes back or closes the window, F11 toggles full screen.\n",
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
   bool startupReport = cl.Flag("--startup-report");
   auto autoplay = cl.Int("--autoplay", &err);
   auto msaa = cl.Int("--msaa", &err);
+  bool diagnostics = cl.Flag("--diagnostics") || UserData::gametest;
   int width = 720, height = 1280;
   if (size) {
     char x = 0;
@@ -150,6 +155,18 @@ int main(int argc, char** argv) {
     std::printf("%s\n", json->c_str());
     return 0;
   }
+#ifdef UNPARK_HAS_WINDOW
+  if (diagnostics) {
+    auto readout = std::make_shared<DiagnosticsReadout>();
+    DiagnosticsOverlay::SetSource([readout](const DiagnosticsFrame& f) {
+      readout->Frame(f.realSeconds, f.dt);
+      return DiagnosticsText{readout->ProfilerLines(),
+                             {readout->FpsLine(), DiagnosticsReadout::RendererLine(f.drawCalls, f.instances)}};
+    });
+  }
+#else
+  (void)diagnostics;
+#endif
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;
