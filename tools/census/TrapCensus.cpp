@@ -24,6 +24,7 @@ namespace {
 // The fewest flicks from `map` with `flicksMade` already played (the posts' cycle); left unknown
 // when the solver gives up or the model cannot take the board.
 void SolveAfter(const MapTile& map, int flicksMade, const solver::SolveOptions& options, FirstFlick& f) {
+  f.unknown = true;
   std::string why;
   auto puzzle = Puzzle::Build(map, &why);
   if (!puzzle) return;  // a car at rest on a pedestrian's way: the model has no such board
