@@ -1,11 +1,13 @@
 // unpark-tool grade MAPFILE [--max-states N] [--jobs N]: every level's optimum, limits, stars,
-// greedy plan length, and whether the proving player wins it through the simulation. The levels
+// greedy plan length, whether the proving player wins it through the simulation, and how many of
+// its first flicks lose it (as `unpark-tool traps` counts them). The levels
 // spread over N worker threads; the output does not depend on N.
 #include "app/tool/ToolCommand.h"
 #include "app/tool/jobs_arg.h"
 #include "app/tool/solver_args.h"
 #include "app/tool/tables_json.h"
 #include "tables/CsvCell.h"
+#include "tools/census/TrapCensus.h"
 #include "tools/generator/Grader.h"
 #include "engine/Paths.h"
 #include "tools/generator/MapFile.h"
@@ -52,6 +54,10 @@ int RunGrade(const std::vector<std::string>& argv) {
   auto proved = RunJobs<bool>(levels.size(), jobs, [&](size_t i) {
     return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
   }, largestFirst);
+  auto censuses = RunJobs<census::Census>(levels.size(), jobs, [&](size_t i) {
+    if (!grades[i].grade.solvable) return census::Census{};
+    return census::TakeCensus(*levels[i].second, {.maxStates = options.maxStates});
+  }, largestFirst);
 
   tooljson::Json out = tooljson::Json::array();
   for (size_t i = 0; i < levels.size(); ++i) {
@@ -66,14 +72,17 @@ int RunGrade(const std::vector<std::string>& argv) {
                      {"hintMoves", g.hintMoves},
                      {"proved", proved[i]},
                      {"solvable", g.solvable},
-                     {"kinds", g.kinds}};
+                     {"kinds", g.kinds},
+                     {"traps", censuses[i].traps},
+                     {"bounces", censuses[i].bounces},
+                     {"losses", censuses[i].losses}};
     if (g.capped) j["capped"] = true;
     out.push_back(std::move(j));
   }
   return tooljson::Print(tooljson::Json{{"levels", std::move(out)}});
 }
 
-ToolCommand gradeCommand("grade", "grade MAPFILE [--max-states N] [--jobs N]  optimum, limits, stars and greedy plan of each level",
+ToolCommand gradeCommand("grade", "grade MAPFILE [--max-states N] [--jobs N]  optimum, limits, stars, greedy plan and traps of each level",
                          RunGrade);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "tables/MapChecks.h"
 #include "tables/MapConfig.h"
+#include "tools/census/TrapCensus.h"
 #include "tools/generator/LevelGenerator.h"
 #include "tools/generator/MapFile.h"
 
@@ -121,9 +122,39 @@ TEST(Generator, ExtraFlicksRiseAlongTheCurve) {
   int slides = 0;
   for (int e : extras(8, 8)) slides += e >= 1;
   EXPECT_GE(slides, 5);
+  // Late levels without a trap (a trap takes the room of the jams) need more than one slide.
   int late = 0;
-  for (int e : extras(200, 6)) late += e;
+  for (int lv = 203; lv < 227; lv += 4) {
+    ASSERT_FALSE(WantsTrap(EmLvType::ORDINARY, lv));
+    late += extras(lv, 1).front();
+  }
   EXPECT_GE(late, 6 * 3 / 2);
+}
+
+// From level 100 (and on every boss level) a level that wants a trap has a first flick that
+// moves a car and loses the level, while a perfect game still has a flick to spare; the levels
+// before keep forgiving every first flick.
+TEST(Generator, TrapLevelsLoseOnOneMistakeButLeaveAFlickToSpare) {
+  struct Case {
+    EmLvType mode;
+    int lv;
+    bool trap;
+  } cases[] = {{EmLvType::ORDINARY, 60, false}, {EmLvType::ORDINARY, 99, false}, {EmLvType::ORDINARY, 100, true},
+               {EmLvType::ORDINARY, 101, false}, {EmLvType::ORDINARY, 240, true}, {EmLvType::BOSS, 0, true},
+               {EmLvType::BOSS, 40, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WantsTrap(c.mode, c.lv), c.trap);
+    const MapTile m = GenerateLevel(c.mode, c.lv, 9).map;
+    SCOPED_TRACE(m.key);
+    int optimal = -1;
+    const std::vector<census::FirstFlick> flicks = census::StaticFirstFlicks(m, {}, &optimal);
+    ASSERT_GT(optimal, 0);
+    int traps = 0;
+    for (const census::FirstFlick& f : flicks) traps += f.moved && census::Loses(f, census::MovesLeftAfterFirst(m));
+    EXPECT_EQ(traps > 0, c.trap);
+    EXPECT_GE(m.limitStep, optimal + 1);
+    EXPECT_EQ(m.starStep3, m.limitStep - optimal);
+  }
 }
 
 TEST(Generator, WrittenFileReadsBackInOrder) {

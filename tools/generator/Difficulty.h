@@ -2,7 +2,10 @@
 // The difficulty curve: what a level of a mode and number is made of. Piece kinds come in one at
 // a time as ordinary levels rise (barriers, boxes, posts, pedestrians, water jets); the level that introduces a kind always has it. Challenge, rescue and boss levels sit on the same curve at
 // the ordinary level where the game offers them.
+#include <vector>
+
 #include "tables/EmLvType.h"
+#include "tables/MapTile.h"
 #include "tools/generator/Rng.h"
 
 namespace unpark::generator {
@@ -21,6 +24,11 @@ struct Recipe {
   int extraLow = 0, extraHigh = 0;  // wanted flicks beyond one per car (rescue: optimal flicks)
   int limitTime = 0;
   int bossToLv = 0;
+  // A trap laid out before the rest (see DrawTrap): pieces every lot starts with, and the cells
+  // (by index) they and their ways out take, which no other piece may stand on or be moved to.
+  std::vector<TileData> fixedCars, fixedWalls;
+  std::vector<bool> reserved;
+  std::vector<bool> wallFree;  // cells beyond that no fixed piece or pedestrian may take
 };
 
 // The ordinary level at which each kind first appears.

@@ -89,7 +89,6 @@ Grade GradeMap(const MapTile& map, const solver::SolveOptions& options, std::str
 }
 
 Limits LimitsFor(EmLvType mode, int lv, int optimal, int cars) {
-  Limits l;
   int slack = 3 + optimal / 8;
   switch (mode) {
     case EmLvType::DIFFICULTY: slack = 1 + (optimal >= 14); break;
@@ -97,6 +96,11 @@ Limits LimitsFor(EmLvType mode, int lv, int optimal, int cars) {
     case EmLvType::BOSS: slack = 3 + optimal / 6; break;
     default: break;
   }
+  return LimitsWithSlack(mode, lv, optimal, cars, slack);
+}
+
+Limits LimitsWithSlack(EmLvType mode, int lv, int optimal, int cars, int slack) {
+  Limits l;
   l.limitStep = optimal + slack;
   l.starStep3 = slack;
   l.starStep2 = mode == EmLvType::DIFFICULTY ? 0 : std::max(0, slack - std::max(1, slack / 2));

@@ -38,5 +38,7 @@ struct Limits {
 
 // Ordinary, rescue and boss levels leave a few flicks to spare; challenge levels hardly any.
 Limits LimitsFor(EmLvType mode, int lv, int optimal, int cars);
+// The same with `slack` flicks to spare after a perfect game.
+Limits LimitsWithSlack(EmLvType mode, int lv, int optimal, int cars, int slack);
 
 }  // namespace unpark::generator

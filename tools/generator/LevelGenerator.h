@@ -17,7 +17,14 @@ struct GeneratedLevel {
   MapTile map;
   Grade grade;
   int candidates = 0;  // lots drawn before one was kept
+  int traps = 0;       // first flicks that move a car and lose the level (static rules; 0 unless wanted)
 };
+
+// Ordinary levels from here on (and every boss level) are drawn with traps: first flicks that
+// lose the level, with the move limit set so that one such mistake is too many while a perfect
+// game still has a flick to spare.
+constexpr int kTrapsFrom = 100;
+bool WantsTrap(EmLvType mode, int lv);
 
 // Whether a finished level (limits set) may be kept; a level it turns down is drawn again. The
 // shipped set passes the proving player here (tools/prover), so every level is won by replay.
@@ -31,5 +38,9 @@ std::vector<GeneratedLevel> GenerateLevels(EmLvType mode, int first, int count, 
 
 // One candidate lot of the recipe, without limits.
 MapTile DrawLot(const Recipe& recipe, Rng& rng);
+
+// Lays a trap out in the recipe (its fixed pieces and the cells kept free for them), which every
+// lot drawn from it then starts with. False, with the recipe unchanged, when the lot is too small.
+bool DrawTrap(Recipe& recipe, Rng& rng);
 
 }  // namespace unpark::generator

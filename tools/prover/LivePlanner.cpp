@@ -6,7 +6,7 @@
 
 #include "board/Game.h"
 #include "board/TouchLocks.h"
-#include "engine/physics/Rigidbody.h"
+#include "tools/prover/LiveBoard.h"
 #include "tools/solver/Board.h"
 #include "tools/solver/Puzzle.h"
 
@@ -19,67 +19,9 @@ using solver::Puzzle;
 
 namespace {
 
-// The live board as a map of the pieces still on the lot, each at the cell it stands on;
-// `records` gives the original map record of every tile.
-struct LiveMap {
-  MapTile map;
-  std::vector<int> records;
-  int phase = 0;
-};
-
 bool Busy(const Car* c) {
   return c->emms == EmMStatus::PARK || c->emms == EmMStatus::BALL || c->emms == EmMStatus::WAIT ||
          c->emms == EmMStatus::OUT;
-}
-
-Vec3 LotPos(const Game& g, const Tile* t) {
-  Vec3 p = t->position();
-  if (Node* tiles = g.Tiles()) p = p - tiles->localPosition;
-  return p;
-}
-
-std::optional<LiveMap> ReadLive(const Game& g, const MapTile& map, std::string* why) {
-  LiveMap live;
-  live.map = map;
-  live.map.tiles.clear();
-  const int W = map.width, H = map.height;
-  std::vector<bool> taken(map.tiles.size(), false);
-  for (auto& [record, ref] : g.mRecordPieces) {
-    Tile* t = ref.get();
-    if (!t || record < 0 || static_cast<size_t>(record) >= map.tiles.size() || taken[static_cast<size_t>(record)])
-      continue;  // a double box is two pieces of one record
-    TileData td = map.tiles[static_cast<size_t>(record)];
-    if (t->IsCar() || t->emtt == EmTType::BOX1 || t->emtt == EmTType::BOX2) {
-      if (t->IsCar() && t->emms != EmMStatus::NULL_) continue;  // on its way out
-      Vec3 p = LotPos(g, t);
-      bool box = !t->IsCar();
-      if (box) {
-        Rigidbody* rb = t->node()->GetComponent<Rigidbody>();
-        bool knocked = rb && !rb->isKinematic();
-        if (knocked) continue;  // off the board from the hit, wherever it lands
-      }
-      Vec2 cr = g.GetTileXYWithGPos(p, t->GetGridSize());
-      Vec3 back = g.GetTilePosWithIdx(int(cr.x) + int(cr.y) * W);
-      Vec2 gs = t->GetGridSize();
-      back.x += (gs.x - 1) / 2;
-      back.z -= (gs.y - 1) / 2;
-      if (cr.x < 0 || cr.y < 0 || cr.x + gs.x > W || cr.y + gs.y > H) {
-        if (box) continue;
-        if (why) *why = "car of record " + std::to_string(record) + " stands outside the lot";
-        return std::nullopt;
-      }
-      if (!box && (std::abs(back.x - p.x) > 0.05f || std::abs(back.z - p.z) > 0.05f)) {
-        if (why) *why = "car of record " + std::to_string(record) + " stands between cells";
-        return std::nullopt;
-      }
-      td.idx = int(cr.x) + int(cr.y) * W;
-    }
-    if (t->emtt == EmTType::PILLAR) live.phase = std::max(0, t->_pillaranimcount);
-    taken[static_cast<size_t>(record)] = true;
-    live.map.tiles.push_back(td);
-    live.records.push_back(record);
-  }
-  return live;
 }
 
 int DirFromName(const solver::PuzzleCar& car, const std::string& dir) {
@@ -187,7 +129,7 @@ LiveDecision LivePlanner::Decide(const Game& g) {
     return out;
   };
   std::string why;
-  auto live = ReadLive(g, map_, &why);
+  auto live = ReadLiveBoard(g, map_, &why);
   if (!live) return stuck(why);
   auto puzzle = Puzzle::Build(live->map, &why);
   if (!puzzle) return stuck("the live board cannot be modelled: " + why);
@@ -212,18 +154,42 @@ LiveDecision LivePlanner::Decide(const Game& g) {
     plan_ = PlanSteps(*puzzle, *live, r);
   }
   solved_ = true;
-  out.step = plan_.front();
+  PlanStep step = plan_.front();
   plan_.erase(plan_.begin());
-  int car = prover::CarOfRecord(*puzzle, *live, out.step.tile);
-  const solver::PuzzleCar& pc = puzzle->cars[static_cast<size_t>(car)];
-  Board b(*puzzle);
-  int dir = DirFromName(pc, out.step.dir);
+  return StepOn(*puzzle, *live, step);
+}
+
+LiveDecision LivePlanner::StepOn(const Puzzle& puzzle, const LiveMap& live, const PlanStep& step) {
+  LiveDecision out;
+  out.step = step;
+  int car = prover::CarOfRecord(puzzle, live, step.tile);
+  if (car < 0) {
+    out.why = "no car of record " + std::to_string(step.tile) + " on the lot";
+    return out;
+  }
+  const solver::PuzzleCar& pc = puzzle.cars[static_cast<size_t>(car)];
+  Board b(puzzle);
+  int dir = DirFromName(pc, step.dir);
   FlickResult fr = b.Try(car, dir);
   out.kind = LiveDecision::Kind::Flick;
   out.cells = RunCells(pc, b.Pos(car), dir, fr);
   out.leaves = fr.kind == FlickKind::Leave;
   out.boxesHit = fr.boxesHit;
   return out;
+}
+
+LiveDecision LivePlanner::DecideStep(const Game& g, const PlanStep& step) const {
+  LiveDecision out;
+  std::string why;
+  auto live = ReadLiveBoard(g, map_, &why);
+  std::optional<Puzzle> puzzle;
+  if (live) puzzle = Puzzle::Build(live->map, &why);
+  if (!puzzle) {
+    out.why = why;
+    return out;
+  }
+  puzzle->startPhase = live->phase;
+  return StepOn(*puzzle, *live, step);
 }
 
 bool LivePlanner::LaunchIsSafe(const Game& g, int64_t frame, float dt, const LiveDecision& d) const {

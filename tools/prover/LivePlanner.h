@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tables/MapTile.h"
+#include "tools/prover/LiveBoard.h"
 #include "tools/solver/Solver.h"
 
 namespace unpark {
@@ -46,6 +47,9 @@ class LivePlanner {
   // On a board at rest: the next step of a plan that clears the real board. The step leaves the
   // plan; call Flicked() once it is played.
   LiveDecision Decide(const Game& g);
+  // On a board at rest: what playing `step` would do, whatever the plan says (Stuck, with `why`,
+  // when the board cannot be read or the car is not on it).
+  LiveDecision DecideStep(const Game& g, const PlanStep& step) const;
   // Whether launching the decided flick right after `frame` can meet a walking pedestrian or a
   // spraying jet. `dt` is the frame time.
   bool LaunchIsSafe(const Game& g, int64_t frame, float dt, const LiveDecision& d) const;
@@ -63,6 +67,8 @@ class LivePlanner {
   int resolves() const { return resolves_; }
 
  private:
+  static LiveDecision StepOn(const solver::Puzzle& puzzle, const LiveMap& live, const PlanStep& step);
+
   MapTile map_;
   solver::SolveOptions options_;
   std::vector<PlanStep> plan_;
