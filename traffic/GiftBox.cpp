@@ -11,6 +11,7 @@
 #include "board/GameModel.h"
 #include "board/GameRecord.h"
 #include "engine/Effects.h"
+#include "engine/World.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/model/ModelCache.h"
@@ -474,6 +475,14 @@ bool OnEdge(const Tile* t, int W, int H) {
 
 }  // namespace
 
+namespace {
+struct ForcedKind {
+  int kind = -1;
+};
+}  // namespace
+
+int& GiftBox::s_forceKind() { return World::Current().Get<ForcedKind>().kind; }
+
 Node* GiftBox::BoosterRoot(Game& g) {
   Node* board = g.node();
   Node* r = board->FindChild("boosters");
@@ -528,9 +537,15 @@ void GiftBox::Open(Game& g, Car* car) {
     }
 
   auto rnd = [](int n) { return GameModel::RandomInt(0, n); };
+  const bool clouds = !cloudTargets.empty(), supermen = !supermanTargets.empty(), roles = !g.mRoles.empty();
   o->kind = car->bChristmasCar ? Kind::SOCK
-                               : BoosterRules::Draw(!cloudTargets.empty(), !supermanTargets.empty(), !g.mRoles.empty(),
-                                                    [] { return GameModel::RandomInt(0, 100); });
+                               : BoosterRules::Draw(clouds, supermen, roles, [] { return GameModel::RandomInt(0, 100); });
+  if (int f = s_forceKind(); !car->bChristmasCar && f >= 0 && f <= 6) {
+    auto k = static_cast<Kind>(f);
+    bool can = !((k == Kind::LIGHTNING || k == Kind::SNOW) && !clouds) && !(k == Kind::SUPERMAN && !supermen) &&
+               !(k == Kind::RAIN && !roles);
+    if (can) o->kind = k;
+  }
   auto pieces = [](const std::vector<Tile*>& ts) {
     std::vector<BoosterRules::Piece> out;
     for (Tile* t : ts) out.push_back({t->position(), t->idx});

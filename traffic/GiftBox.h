@@ -15,6 +15,9 @@ struct GiftBox {
   static void Open(Game& g, Car* car);
   // The board's child that holds every running booster; the level's clearing destroys it.
   static Node* BoosterRoot(Game& g);
+  // A developer's choice of the next boxes' kind (0 to 6; -1: the weighted draw). A kind that
+  // cannot act on the board falls back to the draw. Per World.
+  static int& s_forceKind();
 };
 
 }  // namespace unpark
