@@ -497,9 +497,10 @@ void GiftBox::Attach(Car* car) {
   Node* box = ModelCache::Instantiate("model/giftbox/giftbox", under);
   if (!box) return;
   box->name = "giftbox";
+  // On the middle of the roof, whichever way the car faces.
   Node* top = car->traTop.get();
-  Vec3 roof = top ? top->position() : car->node()->position() + Vec3{0, 1.2f, 0};
-  box->SetPosition(roof);
+  Vec3 mid = under->position();
+  box->SetPosition({mid.x, top ? top->position().y : mid.y + 1.2f, mid.z});
 }
 
 void GiftBox::Open(Game& g, Car* car) {

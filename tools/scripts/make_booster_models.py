@@ -39,19 +39,21 @@ def write(path, data):
 
 def giftbox():
     bone = node("Bone", [
-        m("box", "box", [0, 0.22, 0], [0.55, 0.44, 0.55], "#ff4f6d"),
-        m("box", "ribbon0", [0, 0.22, 0], [0.12, 0.46, 0.57], "#ffd23c"),
-        m("box", "ribbon1", [0, 0.22, 0], [0.57, 0.46, 0.12], "#ffd23c"),
+        m("box", "box", [0, 0.3, 0], [0.75, 0.6, 0.75], "#ffd23c"),
+        m("box", "ribbon0", [0, 0.3, 0], [0.16, 0.62, 0.77], "#ff3c8a"),
+        m("box", "ribbon1", [0, 0.3, 0], [0.77, 0.62, 0.16], "#ff3c8a"),
         node("lid", [
-            m("box", "cap", [0, 0, 0], [0.62, 0.12, 0.62], "#ff6f86"),
-            m("sphere", "bow0", [-0.1, 0.12, 0], [0.2, 0.16, 0.12], "#ffd23c"),
-            m("sphere", "bow1", [0.1, 0.12, 0], [0.2, 0.16, 0.12], "#ffd23c"),
-        ], pos=[0, 0.47, 0]),
+            m("box", "cap", [0, 0, 0], [0.84, 0.16, 0.84], "#ffe066"),
+            m("box", "band0", [0, 0, 0], [0.17, 0.18, 0.86], "#ff3c8a"),
+            m("box", "band1", [0, 0, 0], [0.86, 0.18, 0.17], "#ff3c8a"),
+            m("sphere", "bow0", [-0.14, 0.16, 0], [0.28, 0.22, 0.16], "#ff3c8a"),
+            m("sphere", "bow1", [0.14, 0.16, 0], [0.28, 0.22, 0.16], "#ff3c8a"),
+        ], pos=[0, 0.64, 0]),
     ])
     return {"name": "giftbox", "children": [bone], "clips": {
         "hit": {"length": 0.5, "loop": False, "tracks": [
             {"path": "Bone", "prop": "scale", "keys": [[0, 1, 1, 1], [0.15, 1.3, 0.8, 1.3], [0.3, 1.2, 1.2, 1.2], [0.5, 0, 0, 0]]},
-            {"path": "Bone/lid", "prop": "pos", "keys": [[0, 0, 0.47, 0], [0.3, 0, 1.4, 0]]},
+            {"path": "Bone/lid", "prop": "pos", "keys": [[0, 0, 0.64, 0], [0.3, 0, 1.6, 0]]},
             {"path": "Bone/lid", "prop": "rot", "keys": [[0, 0, 0, 0], [0.3, 0, 90, 35]]},
         ]}}}
 
@@ -65,7 +67,7 @@ def ufo():
         m("sphere", "dome", [0, 1.75, 0], [1.1, 0.8, 1.1], "#8ff0c8"),
         m("sphere", "pilot", [0, 1.8, 0], [0.4, 0.4, 0.4], "#5cc85c"),
     ] + lights + [
-        m("cone", "beam", [0, 0.65, 0], [1.4, 1.3, 1.4], "#fff6a0", rot=[180, 0, 0], active=False, shadow=False),
+        m("cone", "beam", [0, 0.6, 0], [1.8, 1.2, 1.8], "#fff6a0c0", rot=[180, 0, 0], active=False, shadow=False),
     ])
     return {"name": "ufo", "children": [model], "clips": {
         "hit": {"length": 1.0, "loop": False, "tracks": [
@@ -111,7 +113,8 @@ def superman():
                       m("sphere", "fist", [0, 0, 0.72], [0.2, 0.2, 0.2], "#ffd0a8")], pos=[0.32, 0, 0.35]),
         m("capsule", "legs", [0, 0, -0.85], [0.4, 0.8, 0.3], "#ff3c3c", rot=[90, 0, 0]),
     ], pos=[0, 1.2, 0])
-    return {"name": "superman", "children": [node("model", [root])], "clips": {
+    # Larger than life, so the hero reads from the game's camera.
+    return {"name": "superman", "scale": [1.5, 1.5, 1.5], "children": [node("model", [root])], "clips": {
         "hit": {"length": 2.0, "loop": False, "tracks": [
             {"path": "model/Root", "prop": "pos", "keys": [[0, 0, 1.2, 0], [0.1, 0, 1.2, -0.2], [1.8, 0, 1.2, -0.2], [2.0, 0, 1.2, 0]]},
             {"path": "model/Root/arm0", "prop": "rot", "keys": [[0, 0, 0, 0], [0.1, -10, 0, 0], [2.0, 0, 0, 0]]},
