@@ -335,8 +335,7 @@ void OutRain(const OpenedPtr& o) {
     if (r->rs && !r->rs->empty()) col = (*r->rs)[static_cast<size_t>(r->rsIdx) % r->rs->size()] % std::max(W, 1);
     bool left = col >= 0 && col < W / 2;
     r->SetAngle(left ? 270.0f : 90.0f);
-    if (Node* model = rnode->FindChild("model"))
-      if (auto* a = model->GetComponent<Animator>()) a->PlayAnim("move", 6);
+    r->PlayAnim("move", 6);
     Tween::LocalMoveX(rnode, left ? -25.0f : 25.0f, 3.8f).SetEase(Ease::Linear).OnComplete([rainRef, rref] {
       if (Node* x = rainRef.get()) x->Destroy();
       if (Tile* r3 = rref.get()) r3->node()->Destroy();
@@ -511,6 +510,11 @@ void GiftBox::Open(Game& g, Car* car) {
   o->root = root;
 
   Node* box = car->node()->FindDeep("giftbox");
+  if (!box) {
+    // A new car skin dressed the car again without its box: it still has one to open.
+    Attach(car);
+    box = car->node()->FindDeep("giftbox");
+  }
   if (box) {
     box->SetParent(root, true);
     Play(box, "hit");

@@ -6,17 +6,7 @@
 set -euo pipefail
 BIN=$1
 SRC=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "skipped: xvfb-run is not installed"
-  exit 0
-fi
-if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
-  echo "skipped: unpark was built without a window"
-  exit 0
-fi
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$SRC/tests/cli/lib/window.sh"
 
 # The largest lot among the shipped ordinary levels.
 BIG=$(python3 - "$SRC/assets/config/mapJson.json" <<'PY'

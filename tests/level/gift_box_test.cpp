@@ -1,6 +1,7 @@
 // A gift car leaving the lot opens its box: each kind of booster, forced so that the board shows
 // it, does to the board what it should, and none outlives its level.
 #include <algorithm>
+#include <cmath>
 
 #include "framework/Wallet.h"
 #include "tests/level/game_fixture.h"
@@ -55,6 +56,25 @@ TEST_F(GiftBoxTest, AUfoTakesAParkedCarAndTakingTheLastOneWinsTheLevel) {
   ASSERT_TRUE(RunUntil([&] { return game->hasResult; }, 900));
   EXPECT_TRUE(game->result.win);
   EXPECT_FALSE(CarOf(1)) << "the UFO's car is destroyed";
+}
+
+TEST_F(GiftBoxTest, AUfoWhoseCarDrivesOffTakesAnotherParkedCar) {
+  Build(6, 8, {Rec(5, 0), Rec(1, 40), Rec(1, 36)});
+  Open(0);
+  Node* ufo = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (ufo = Boosters()->FindChild("ufo")) != nullptr; }, 300));
+  // Once it is on its way, the car it heads for is the one it closes in on.
+  auto gap = [&](int record) {
+    Vec3 a = ufo->position(), b = CarOf(record)->node()->position();
+    return std::hypot(a.x - b.x, a.z - b.z);
+  };
+  Frames(60);
+  float g1 = gap(1), g2 = gap(2);
+  Frames(3);
+  int target = g1 - gap(1) > g2 - gap(2) ? 1 : 2;
+  Flick(CarOf(target), {0, 40});  // swiped away before the UFO arrives
+  ASSERT_TRUE(RunUntil([&] { return !RemovedRecords().empty(); }, 600));
+  EXPECT_EQ(RemovedRecords(), std::vector<int>{3 - target});
 }
 
 TEST_F(GiftBoxTest, ACreatureCarriesItsCarAway) {
