@@ -29,11 +29,15 @@ def node(name, children, pos=None, rot=None, active=None):
     return n
 
 
-def write(path, data):
+def write(path, data, compact=False):
     path = os.path.join("assets", path + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=1)
+        # The particle fields are long lists of one shape: one line per particle keeps them short.
+        if compact:
+            f.write(json.dumps(data, separators=(",", ":")).replace("},{", "},\n{"))
+        else:
+            json.dump(data, f, indent=1)
         f.write("\n")
 
 
@@ -179,11 +183,11 @@ def main():
         m("sphere", "puff%d" % i, p, [0.5, 0.4, 0.5], "#c8c8d0", shadow=False)
         for i, p in enumerate([[0, 0.1, 0], [0.25, 0.35, 0.1], [-0.2, 0.5, -0.1], [0.05, 0.75, 0.05]])]})
     # Over the whole town: the effect is placed at the town's centre and drifts down for ever.
-    flakes = snowflakes(160, 22, 16, 11, size=0.22)
-    write("eff/snow/snow", falling("snow", flakes + [dict(f, name=f["name"] + "b", pos=[f["pos"][0], f["pos"][1] + 8, f["pos"][2]]) for f in flakes], 8, 6))
+    flakes = snowflakes(60, 22, 16, 11, size=0.25)
+    write("eff/snow/snow", falling("snow", flakes + [dict(f, name=f["name"] + "b", pos=[f["pos"][0], f["pos"][1] + 8, f["pos"][2]]) for f in flakes], 8, 6), compact=True)
     petals = [dict(p, mesh=dict(p["mesh"], shape="box", size=[0.22, 0.04, 0.16])) for p in
-              snowflakes(120, 22, 14, 17, "#ff9ccf")]
-    write("eff/flower/flower", falling("flower", petals + [dict(p, name=p["name"] + "b", pos=[p["pos"][0], p["pos"][1] + 7, p["pos"][2]]) for p in petals], 7, 8))
+              snowflakes(50, 22, 14, 17, "#ff9ccf")]
+    write("eff/flower/flower", falling("flower", petals + [dict(p, name=p["name"] + "b", pos=[p["pos"][0], p["pos"][1] + 7, p["pos"][2]]) for p in petals], 7, 8), compact=True)
 
 
 if __name__ == "__main__":

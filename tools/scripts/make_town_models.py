@@ -86,7 +86,7 @@ def palm(name, x, z):
 
 def fence(name, x, z, length, color="#ffffff", along_x=True):
     kids = []
-    posts = max(2, int(length / 0.5) + 1)
+    posts = max(2, int(length / 1.15) + 1)
     for i in range(posts):
         off = -length / 2 + i * length / (posts - 1)
         kids.append(box("post%d" % i, [off, 0.2, 0] if along_x else [0, 0.2, off], [0.08, 0.4, 0.08], color))
