@@ -52,6 +52,37 @@ TEST(BoosterRules, SocksAreCutToTheDailyAndOverallLimits) {
   for (const Case& c : cases) EXPECT_EQ(BoosterRules::CapSocks(c.s, c.daily, c.sum, 100, 700), c.out);
 }
 
+TEST(BoosterRules, ACloudAimsAtTheLaneOfTheFirstCarThatHasTargets) {
+  // A 6 x 8 lot: top row z 3.5, bottom row z -3.5, left column x -2.5, right column x 2.5.
+  const std::vector<BoosterRules::Piece> targets = {
+      {{-0.5f, 0, 3.5f}, 2}, {{0.5f, 0, 3.5f}, 3}, {{2.5f, 0, -0.5f}, 29}, {{-2.5f, 0, -3.5f}, 42}};
+  auto pick = [&](const std::vector<BoosterRules::Aimer>& cars) {
+    return BoosterRules::ChooseCloud(cars, targets, 3.5f, -3.5f, -2.5f, 2.5f, [](int n) { return n - 1; });
+  };
+  struct Case {
+    const char* what;
+    std::vector<BoosterRules::Aimer> cars;
+    std::vector<int> chosen;
+    Vec3 aim;
+  };
+  const Case cases[] = {
+      {"facing the two at the top edge", {{{0, 0, 0}, 0}}, {0, 1}, {0, 0, 3.5f}},
+      {"nothing ahead: the edge behind", {{{-0.2f, 0, 0}, 180}}, {0, 1}, {0, 0, 3.5f}},
+      {"facing right, in the lane of one", {{{0, 0, -0.5f}, 90}}, {2}, {2.5f, 0, -0.5f}},
+      {"the first car with targets decides", {{{1.5f, 0, 1}, 270}, {{-2.3f, 0, 0}, 180}}, {3}, {-2.5f, 0, -3.5f}},
+      {"no car has any: one drawn", {{{1.5f, 0, 1}, 270}}, {3}, {-2.5f, 0, -3.5f}},
+      {"no cars", {}, {3}, {-2.5f, 0, -3.5f}},
+  };
+  for (const Case& c : cases) {
+    auto got = pick(c.cars);
+    ASSERT_TRUE(got) << c.what;
+    EXPECT_EQ(got->targets, c.chosen) << c.what;
+    EXPECT_FLOAT_EQ(got->aim.x, c.aim.x) << c.what;
+    EXPECT_FLOAT_EQ(got->aim.z, c.aim.z) << c.what;
+  }
+  EXPECT_FALSE(BoosterRules::ChooseCloud({{{0, 0, 0}, 0}}, {}, 3.5f, -3.5f, -2.5f, 2.5f, [](int) { return 0; }));
+}
+
 TEST(BoosterRules, ASupermanPrefersAnEdgeWithSeveralPieces) {
   // 6 x 6 lot: one piece at the top-right corner (top row and right column), two on the left column.
   std::vector<BoosterRules::Piece> pieces = {{{}, 5}, {{}, 12}, {{}, 24}};
