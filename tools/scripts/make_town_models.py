@@ -263,11 +263,31 @@ def theme_farm():
     return tops, bottoms, sides, sides2
 
 
+def theme_winter_city():
+    def capped(t):
+        t["children"].append(box("snowcap", [0, t["children"][0]["mesh"]["size"][1] + 0.12, 0],
+                                 [t["children"][0]["mesh"]["size"][0] * 1.04, 0.1, t["children"][0]["mesh"]["size"][2] * 1.04],
+                                 "#ffffff"))
+        return t
+    tops = [capped(tower("tower0", -1.3, 0.3, 2.0, 2.0, 3.0, "#c8a0a0", "#8a5a5a")),
+            capped(tower("tower1", 1.3, 0.3, 2.0, 2.0, 2.2, "#a0b8d8", "#5a6a8a")), pine("pine0", 0, -1.5, 0.9, snow=True)]
+    bottoms = [pine("pine0", -1.6, 0, 0.8, snow=True), lamp("lamp0", -0.4, 0),
+               shape("sphere", "snowman0", [0.8, 0.25, 0], [0.5, 0.5, 0.5], "#ffffff"),
+               shape("sphere", "snowman1", [0.8, 0.65, 0], [0.35, 0.35, 0.35], "#ffffff"),
+               shape("cone", "nose", [0.8, 0.65, -0.2], [0.08, 0.2, 0.08], "#ff8c1a", [-90, 0, 0]),
+               pine("pine1", 1.8, 0.2, 0.7, snow=True)]
+    sides = [capped(tower("tower0", 0, -1.0, 2.2, 2.2, 2.6, "#d8c8a0", "#8a7a4a")), pine("pine0", 0.3, 1.5, 1.0, snow=True),
+             lamp("lamp0", -1.5, 1.2)]
+    sides2 = [capped(tower("tower0", 0, 1.0, 2.2, 2.2, 2.6, "#a0d0c8", "#4a7a6a")), pine("pine0", -0.3, -1.5, 1.0, snow=True),
+              lamp("lamp0", 1.5, -1.2)]
+    return tops, bottoms, sides, sides2
+
+
 THEMES = {
     2006: (theme_suburb(), "#7fd36a"),
     2001: (theme_shops(), "#8bd970"),
     2007: (theme_park(), "#72cf64"),
-    2030: (theme_suburb(snow=True), "#eef6ff"),
+    2030: (theme_winter_city(), "#eef6ff"),
     2002: (theme_suburb(snow=True, leaf="#2f8f4e"), "#e4f0fa"),
     2004: (theme_beach(), "#f3dca0"),
     2003: (theme_city(), "#a8b4c0"),
