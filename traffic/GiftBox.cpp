@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
+#include "engine/model/MeshRenderer.h"
 #include "engine/model/ModelCache.h"
 #include "engine/tween/Tween.h"
 #include "framework/UIBase.h"
@@ -98,6 +99,17 @@ void FlyAway(const OpenedPtr& o) {
 // Shows the look on a piece, shatters it and takes it off the board 2 s after the shatter.
 void Shatter(const OpenedPtr& o, Tile* t, const std::string& look) {
   t->UpBuffEff(look);
+  if (look == "freeze")
+    if (Node* ice = t->node()->FindChild("freeze")) {
+      // The look tints what it covers; warm pieces would read brown rather than frozen, so the
+      // copy it lies on is turned to ice first.
+      std::vector<MeshRenderer*> meshes;
+      ice->GetComponentsInChildren(meshes);
+      const Color frost{0.80f, 0.93f, 1.0f, 1};
+      for (MeshRenderer* m : meshes)
+        m->color = {m->color.r * 0.3f + frost.r * 0.7f, m->color.g * 0.3f + frost.g * 0.7f,
+                    m->color.b * 0.3f + frost.b * 0.7f, m->color.a};
+    }
   CompRef<Tile> ref(t);
   t->CrushEff(look, [o, ref] {
     Tile* p = ref.get();
