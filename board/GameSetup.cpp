@@ -112,6 +112,8 @@ void Game::ClearGame() {
   RecreateChild(board, "nulltiles");
   RecreateChild(board, "tiles");
   RecreateChild(board, "parklines");
+  // Boosters still running belong to the level being cleared.
+  RecreateChild(board, "boosters");
   UIBase::DelTime(board, "remainTime");
   UIBase::DelTime(board, "game_win_eff_time");
   UIBase::DelTime(board, "starbarTime");

@@ -1,7 +1,9 @@
 // The level controller's per-frame update and the traffic parts the set-up hands over to.
 #include "board/Game.h"
 #include "board/GameBus.h"
+#include "traffic/GiftBox.h"
 #include "traffic/Roads.h"
+#include "traffic/Scenery.h"
 
 namespace unpark {
 
@@ -21,6 +23,7 @@ void Game::_InitTraffic() {
   roads = rn->GetOrAddComponent<Roads>();
   roads->InitRoad(lvwidth, lvheight);
   _InitScenery();
+  for (Car* c : mCars) GiftBox::Attach(c);
 }
 
 void Game::_InitScenery() {
@@ -29,7 +32,8 @@ void Game::_InitScenery() {
     old->Destroy();
     old->name = "";
   }
-  Node::Create("scenerys", node());
+  Node* n = Node::Create("scenerys", node());
+  n->AddComponent<Scenery>()->InitScenery(playerRecord.skinscenery, lvwidth, lvheight);
 }
 
 int Game::_MaxGateDistance() const {
@@ -50,8 +54,6 @@ void Game::_StartBestOut() {
   InitBestOut();
 }
 
-void Game::PlayGiftBox(Car* /*car*/) {
-  // The gift-box boosters open here once they exist.
-}
+void Game::PlayGiftBox(Car* car) { GiftBox::Open(*this, car); }
 
 }  // namespace unpark

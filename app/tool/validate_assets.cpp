@@ -20,6 +20,8 @@
 #include "framework/LanguageTable.h"
 #include "framework/ui/AtlasSprites.h"
 #include "tools/ValidationRegistry.h"
+#include "traffic/BoosterRules.h"
+#include "traffic/Scenery.h"
 
 namespace unpark {
 namespace {
@@ -75,6 +77,25 @@ ValidationRegistry::Registrar models("asset-models", [](const ValidationContext&
 ValidationRegistry::Registrar effects("asset-effects", [](const ValidationContext& ctx, Problems& out) {
   if (!FullTree(ctx)) return;
   for (const std::string& e : EffectNames()) CheckModel(e, "an effect the game spawns", out);
+});
+
+// The gift box and its boosters, and every scenery skin's town with its extra effects.
+ValidationRegistry::Registrar boosters("asset-boosters", [](const ValidationContext& ctx, Problems& out) {
+  if (!FullTree(ctx)) return;
+  for (const std::string& n : BoosterRules::AssetNames()) CheckModel(n, "a gift-box booster", out);
+});
+
+ValidationRegistry::Registrar scenery("asset-scenery", [](const ValidationContext& ctx, Problems& out) {
+  if (!FullTree(ctx)) return;
+  std::set<std::string> seen;
+  for (int mode = 1; mode <= 4; ++mode)
+    for (const auto& skin : ctx.tables.FindModeSkinAll(2, mode)) {
+      const std::string why = "scenery skin " + std::to_string(skin->id);
+      for (const auto& [type, path] : Scenery::PartPaths(skin->id))
+        if (seen.insert(path).second) CheckModel(path, why, out);
+      for (const std::string& e : Scenery::ExtraEffects(skin->id))
+        if (seen.insert(e).second) CheckModel(e, why, out);
+    }
 });
 
 ValidationRegistry::Registrar sounds("asset-sounds", [](const ValidationContext& ctx, Problems& out) {

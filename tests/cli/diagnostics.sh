@@ -22,10 +22,9 @@ for mode in plain diag; do
   xvfb-run -a -s "-screen 0 1024x1400x24" "$BIN/unpark" --data-dir "$WORK/$mode" $flag --level 0_40 \
     --screenshot "$WORK/$mode.png" --frames 20 --size 540x960 >/dev/null || fail "$mode: unpark exited with $?"
 done
-python3 - "$WORK/plain.png" "$WORK/diag.png" "$SRC" <<'PY' || fail "picture check"
-import os, sys
-sys.path.insert(0, os.path.join(sys.argv[3], "tests", "cli", "data"))
-from png_rgba import read_png
+PYTHONPATH="$SRC/tests/cli/lib" python3 - "$WORK/plain.png" "$WORK/diag.png" <<'PY' || fail "picture check"
+import sys
+from pngread import read_png
 w, h, plain = read_png(sys.argv[1])
 _, _, diag = read_png(sys.argv[2])
 def changed(x0, y0, x1, y1):

@@ -5,17 +5,7 @@
 set -euo pipefail
 BIN=$1
 SRC=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "skipped: xvfb-run is not installed"
-  exit 0
-fi
-if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
-  echo "skipped: unpark was built without a window"
-  exit 0
-fi
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$SRC/tests/cli/lib/window.sh"
 
 for cam in 0 1; do
   png="$WORK/shot$cam.png"
@@ -23,10 +13,9 @@ for cam in 0 1; do
         --level 0_5 --camera "$cam" --frames 60 --size 540x960 --probe-node 'car#0,car#1,car#2,car#3') \
     || fail "camera $cam: unpark exited with $?"
   [ -s "$png" ] || fail "camera $cam: no picture written"
-  python3 - "$png" "$out" "$cam" "$SRC" <<'PY' || fail "camera $cam: picture check"
-import json, os, sys
-sys.path.insert(0, os.path.join(sys.argv[4], "tests", "cli", "data"))
-from png_rgba import read_png
+  PYTHONPATH="$SRC/tests/cli/lib" python3 - "$png" "$out" "$cam" <<'PY' || fail "camera $cam: picture check"
+import json, sys
+from pngread import read_png
 
 png, report, cam = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
 w, h, rows = read_png(png)

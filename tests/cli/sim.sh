@@ -46,6 +46,22 @@ b=$(run 0_3 --until-end --events)
 out=$(run 0_0 --until-end --dt 0.05)
 check "$out" 'r["result"]["win"] and r["pieces"][0]["alive"] is False' "a free run wins with 0.05 s frames"
 
+# A gift car leaving opens its box: the events name the booster's kind, its targets and, in the
+# frame it happens, each piece it takes off the board. With one other car, only a UFO, a creature
+# or coins can come out.
+cat >"$TMP/gift.json" <<'JSON'
+{"0_0": {"key": "0_0", "width": 6, "height": 8, "bossToLv": 0, "limitTime": 0, "limitStep": 0,
+  "starStep3": 3, "starStep2": 2, "starStep1": 1,
+  "tiles": {"0": {"t": 5, "i": 0, "a": 0, "c": 1, "rs": {}}, "1": {"t": 1, "i": 40, "a": 0, "c": 1, "rs": {}}}}}
+JSON
+for seed in 1 2 3 4 5 6; do
+  out=$("$TOOL" sim "$TMP/gift.json" 0_0 --script "$TMP/up.json" --seed "$seed" --frames 900 --events)
+  check "$out" '[e["args"][0] for e in r["events"] if e["name"] == "booster"] in ([0], [1], [6])' \
+    "seed $seed: one booster of a kind that can act"
+  check "$out" '[e["args"] for e in r["events"] if e["name"] == "booster_removed"] == [[e["args"][0], 1] for e in r["events"] if e["name"] == "booster" and e["args"][0] in (0, 1)]' \
+    "seed $seed: a UFO or a creature takes the other car, coins take nothing"
+done
+
 expect_error() {  # description, command...
   local what=$1; shift
   if "$@" >"$TMP/out" 2>"$TMP/err"; then fail "$what: succeeded"; fi

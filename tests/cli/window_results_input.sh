@@ -6,17 +6,8 @@
 # usage: window_results_input.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 BIN=$1
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "skipped: xvfb-run is not installed"
-  exit 0
-fi
-if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
-  echo "skipped: unpark was built without a window"
-  exit 0
-fi
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+SRC=$2
+. "$SRC/tests/cli/lib/window.sh"
 
 shot() {  # shot NAME FRAMES SCRIPT PROBES: a fresh data folder per run; prints the probe JSON
   xvfb-run -a -s "-screen 0 1024x1400x24" "$BIN/unpark" --data-dir "$WORK/$1" --screenshot "$WORK/$1.png" \

@@ -44,12 +44,20 @@ ProveResult Prove(const MapTile& map, const ProveOptions& options) {
     if (next.kind == LiveDecision::Kind::Won) break;
     if (next.kind == LiveDecision::Kind::Stuck) return finish(next.why);
     PlayedFlick played{next.step.tile, next.step.dir, 0, 0};
+    bool replan = false;
     while (!planner.LaunchIsSafe(*run.game(), run.frames(), dt, next)) {
       if (played.waited >= maxWait || run.ResultShown())
         return finish("no safe moment to flick record " + std::to_string(next.step.tile));
       frame();
       ++played.waited;
+      // A booster may take the piece off the board while the flick waits: plan again.
+      Tile* t = run.Piece(next.step.tile);
+      if (!t || (t->IsCar() && t->emms != EmMStatus::NULL_)) {
+        replan = true;
+        break;
+      }
     }
+    if (replan) continue;
     played.frame = run.frames();
     if (!run.Swipe(next.step.tile, next.step.dir))
       return finish("cannot swipe record " + std::to_string(next.step.tile));

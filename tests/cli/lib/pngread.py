@@ -1,9 +1,10 @@
-"""Reads the 8-bit RGBA PNGs the game writes: (width, height, rows top to bottom)."""
+"""Reads the 8-bit RGBA PNGs the game's --screenshot writes, with no library beyond Python's own."""
 import struct
 import zlib
 
 
 def read_png(path):
+    """(width, height, rows): rows[y] is a bytearray of RGBA, row 0 at the top of the picture."""
     data = open(path, 'rb').read()
     assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
     pos, idat, w, h = 8, b'', 0, 0
