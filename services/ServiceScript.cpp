@@ -182,6 +182,23 @@ std::optional<ServiceScript> ServiceScript::Parse(const std::string& text, const
   }
   if (auto a = j.find("analytics"); a != j.end() && a->is_object()) r.Bool(*a, "available", "analytics", &s.analyticsAvailable);
   if (auto a = j.find("social"); a != j.end() && a->is_object()) r.Bool(*a, "initializes", "social", &s.socialInitializes);
+  if (auto p = j.find("player"); p != j.end()) {
+    if (!p->is_object()) {
+      r.Fail("player", "needs an object");
+    } else {
+      if (auto it = p->find("skipByAd"); it != p->end()) {
+        if (!it->is_array()) r.Fail("player.skipByAd", "needs a list of level numbers");
+        else
+          for (size_t i = 0; i < it->size(); ++i) {
+            const json& v = (*it)[i];
+            if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 100000)
+              r.Fail("player.skipByAd[" + std::to_string(i) + "]", "needs a level number from 1");
+            else s.skipByAdLevels.push_back(v.get<int>());
+          }
+      }
+      if (auto it = p->find("after"); it != p->end()) r.Seconds(*it, "player.after", &s.skipAfter);
+    }
+  }
   if (!r.ok) return std::nullopt;
   return s;
 }

@@ -42,6 +42,10 @@ struct ServiceScript {
   std::string fetchResult = "success";  // success, failure, throttled, pending, cancelled
   bool analyticsAvailable = true;
   bool socialInitializes = true;
+  // The tester's player: at the start of these ordinary levels (counted from 1) it presses the
+  // in-level skip button, `skipAfter` seconds in, which asks for a rewarded ad.
+  std::vector<int> skipByAdLevels;
+  float skipAfter = 0.5f;
 
   const AdKindScript& Of(EmAdType kind) const;
   bool NetworkOnAt(float seconds) const;

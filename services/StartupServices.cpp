@@ -6,13 +6,17 @@
 #include "services/AnalyticsManager.h"
 #include "services/GameAnalyticsService.h"
 #include "services/Services.h"
+#include "services/standin/ScriptedPlayer.h"
 
 namespace unpark {
 
 void StartupServices::Install(std::function<void()> noviceInit) {
   Services::Start();
   GameAnalytics hooks;
-  hooks.startLevel = [](int mode, int level) { AnalyticsManager::Ins()->StartLevel(mode, level); };
+  hooks.startLevel = [](int mode, int level) {
+    AnalyticsManager::Ins()->StartLevel(mode, level);
+    ScriptedPlayer::OnLevelStart(mode, level);
+  };
   hooks.finishLevel = [](int mode, int level) { AnalyticsManager::Ins()->FinishLevel(mode, level); };
   hooks.swipeScreen = [] { AnalyticsManager::Ins()->SwipeScreen(); };
   hooks.carOut = [] { AnalyticsManager::Ins()->Onelvoutcar(); };
