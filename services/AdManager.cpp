@@ -25,7 +25,10 @@ const char* KindName(EmAdType t) {
   }
   return "REWARD";
 }
-void FloatingText(const char* key) { UIBase::Ins()->ShowHintTxt(I18NManager::Ins()->Localize(key)); }
+void FloatingText(const char* key) {
+  Log::Info(std::string("ad:hint ") + key);
+  UIBase::Ins()->ShowHintTxt(I18NManager::Ins()->Localize(key));
+}
 }  // namespace
 
 bool AdManager::Desktop() const { return s_desktop && !Services::On(); }
