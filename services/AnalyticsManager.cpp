@@ -101,7 +101,7 @@ void AnalyticsManager::Update(float) {
   UserData* u = UserData::user.get();
   if (!u || u->onegamefps != 0) return;
   deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f;
-  if (u->isSwipeScreen && deltaTime > 0) OneGamefps(AnalyticsNames::RoundFps(deltaTime));
+  if (u->isSwipeScreen && deltaTime > 0) OneGamefps(AnalyticsNames::RoundFps(1.0 / deltaTime));
 }
 
 }  // namespace unpark

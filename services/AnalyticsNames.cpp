@@ -1,5 +1,6 @@
 #include "services/AnalyticsNames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace unpark {
@@ -38,11 +39,9 @@ std::string AnalyticsNames::FpsBucket(int fps) {
   return "onegamefps51_60";
 }
 
-int AnalyticsNames::RoundFps(float frameSeconds) {
-  if (!(frameSeconds > 0)) return 0;
-  double fps = 1.0 / double(frameSeconds);
-  if (fps > 1e6) fps = 1e6;
-  return int(std::nearbyint(fps));  // the default rounding mode: halves to the even neighbour
+int AnalyticsNames::RoundFps(double fps) {
+  if (!(fps > 0)) return 0;
+  return int(std::nearbyint(std::min(fps, 1e6)));  // the default rounding mode: halves to the even neighbour
 }
 
 }  // namespace unpark

@@ -14,8 +14,8 @@ struct AnalyticsNames {
   static std::optional<std::string> LevelEvent(const std::string& prefix, int mode, int level);
   static std::string LoginTimeBucket(int64_t ms);
   static std::string FpsBucket(int fps);
-  // Frames per second from a smoothed frame time, rounded half to even.
-  static int RoundFps(float frameSeconds);
+  // Frames per second as a whole number, halves to the even neighbour (30.5 → 30).
+  static int RoundFps(double fps);
 };
 
 }  // namespace unpark
