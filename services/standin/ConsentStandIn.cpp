@@ -1,9 +1,8 @@
 // The consent service: says whether a form is required, shows it (the script answers for the
 // player, or our own window asks), and keeps the purpose string where the game reads it.
 #include "engine/Prefs.h"
-#include "framework/I18NManager.h"
-#include "framework/UIBase.h"
 #include "services/Services.h"
+#include "services/standin/ConsentWindow.h"
 #include "services/standin/StandIns.h"
 
 namespace unpark {
@@ -47,13 +46,11 @@ class ConsentStandIn : public ConsentService {
       return;
     }
     if (answer == "ask") {
-      UIBase::Ins()->ShowHintUI_YESNO(
-          I18NManager::Ins()->Localize("consent_ask"), [this, dismissed] { Choose(true, dismissed); },
-          [this, dismissed] { Choose(false, dismissed); });
+      ConsentWindow::Show([this, dismissed](const std::string& purposes) { Choose(purposes, dismissed); });
       return;
     }
-    bool granted = answer == "granted";
-    StandIns::After(0.2f, [this, granted, dismissed] { Choose(granted, dismissed); });
+    std::string purposes = answer == "granted" ? kGranted : kDenied;
+    StandIns::After(0.2f, [this, purposes, dismissed] { Choose(purposes, dismissed); });
   }
   bool CanRequestAds() override {
     // Ads here need purpose 1 (store and read on the device) unless consent is not asked for.
@@ -65,9 +62,9 @@ class ConsentStandIn : public ConsentService {
   std::string PurposeConsents() override { return Prefs::GetString(kPurposeKey); }
 
  private:
-  void Choose(bool granted, const std::function<void(std::optional<ConsentError>)>& dismissed) {
-    Services::Call("consent", "FormAnswered", {{"granted", granted}});
-    Prefs::SetString(kPurposeKey, granted ? kGranted : kDenied);
+  void Choose(const std::string& purposes, const std::function<void(std::optional<ConsentError>)>& dismissed) {
+    Services::Call("consent", "FormAnswered", {{"granted", !purposes.empty() && purposes[0] == '1'}});
+    Prefs::SetString(kPurposeKey, purposes);
     status_ = ConsentStatus::Obtained;
     dismissed(std::nullopt);
   }

@@ -4,6 +4,7 @@
 
 #include "services/Services.h"
 #include "services/standin/StandIns.h"
+#include "services/standin/StandInBanner.h"
 
 namespace unpark {
 namespace {
@@ -38,10 +39,12 @@ class MediationStandIn : public MediationService {
     Services::Call("mediation", "ShowBanner", {{"unit", unit}});
     if (!bannerShown_ && states_[EmAdType::BANNER].ready) Impression(EmAdType::BANNER, unit);
     bannerShown_ = true;
+    StandInBanner::Show();
   }
   void HideBanner(const std::string& unit) override {
     Services::Call("mediation", "HideBanner", {{"unit", unit}});
     bannerShown_ = false;
+    StandInBanner::Hide();
   }
   void SetLocalExtra(const std::string& unit, const std::string& key, const std::string& value) override {
     Services::Call("mediation", "SetLocalExtra", {{"unit", unit}, {"key", key}, {"value", value}});

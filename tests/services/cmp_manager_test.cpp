@@ -1,6 +1,9 @@
 // The consent flow: the reset rules day by day, the remote switch, the test devices, the
 // decisions reported, and the retry of a failed update on return to the foreground.
 #include "engine/Prefs.h"
+#include "framework/UIBase.h"
+#include "framework/ui/NewButton.h"
+#include "services/standin/ConsentWindow.h"
 #include "services/AnalyticsConsentGate.h"
 #include "services/AnalyticsManager.h"
 #include "services/CMPManager.h"
@@ -172,6 +175,50 @@ TEST_F(ConsentTest, WithoutNetworkTheCheckWaitsForIt) {
   Seconds(1.5);
   EXPECT_EQ(Calls("consent", "RequestUpdate").size(), 1u);
   EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace unpark
+
+namespace unpark {
+namespace {
+
+// The form of ours, when the script leaves the answer to the player: the buttons pressed and the
+// purposes stored.
+TEST_F(ConsentTest, OurConsentWindowAsksThePlayer) {
+  struct Case {
+    std::vector<const char*> presses;
+    const char* purposes;
+    bool ads;
+  };
+  const Case cases[] = {
+      {{"agreeBtn"}, "11111111111", true},
+      {{"declineBtn"}, "00000000000", false},
+      {{"manageBtn", "purpose1Btn", "saveBtn"}, "01111111111", false},
+      {{"manageBtn", "purpose1Btn", "purpose1Btn", "saveBtn"}, "11111111111", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.presses.size());
+    Fresh();
+    UserData::user = std::make_unique<UserData>();
+    UIBase::CreateSceneRoots();
+    Start(R"({"consent": {"answer": "ask"}})");
+    Seconds(1);
+    Node* canvas = UIBase::Ins()->GetCurCanvas();
+    ASSERT_TRUE(canvas);
+    Node* window = canvas->FindChild(ConsentWindow::kName);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(answers.empty());  // nothing goes on until the player answers
+    for (const char* name : c.presses) {
+      Node* b = window->FindDeep(name);
+      ASSERT_TRUE(b && b->activeInHierarchy()) << name;
+      b->GetComponent<NewButton>()->onClick.Invoke();
+    }
+    Frames(2);
+    EXPECT_FALSE(canvas->FindChild(ConsentWindow::kName));
+    EXPECT_EQ(Prefs::GetString("IABTCF_PurposeConsents"), c.purposes);
+    EXPECT_EQ(answers, std::vector<bool>{c.ads});
+  }
 }
 
 }  // namespace
