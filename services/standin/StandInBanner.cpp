@@ -65,9 +65,15 @@ void StandInBanner::Show() {
     n->SetAsLastSibling();
   }
   LiftBottomRow(true);
+  // The strip belongs to the scene's canvas: after a scene change it is put up again on the new one.
+  UIBase::AddTime([] {
+    Node* n = Strip(false);
+    if (!n || !World::Current().Get<Lift>().row.get()) Show();
+  }, 0.5f, UIBase::Ins(), "standin_banner_keep", false, false);
 }
 
 void StandInBanner::Hide() {
+  UIBase::DelTime(UIBase::Ins(), "standin_banner_keep");
   if (Node* n = Strip(false)) n->SetActive(false);
   LiftBottomRow(false);
 }
