@@ -5,7 +5,6 @@
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
-#include "engine/Log.h"
 #include "engine/model/ModelCache.h"
 #include "framework/GameAnalytics.h"
 #include "framework/UIBase.h"

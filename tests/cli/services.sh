@@ -26,6 +26,18 @@ if "$BIN/unpark" --headless --autoplay 1 --data-dir "$TMP/bad" --services "$TMP/
 fi
 grep -q "consent.answer" "$TMP/bad.err" || fail "the bad script's place is not named: $(cat "$TMP/bad.err")"
 
+# services.json in the data folder stands for --services; one that does not fit is said in the log
+# and the game runs with the desktop rules.
+mkdir -p "$TMP/folder" "$TMP/badfolder"
+printf '{}' >"$TMP/folder/services.json"
+printf '{"ads": 1}' >"$TMP/badfolder/services.json"
+for d in folder badfolder; do
+  "$BIN/unpark" --headless --autoplay 1 --data-dir "$TMP/$d" >/dev/null 2>&1 || fail "$d: autoplay exited $?"
+done
+[ -s "$TMP/folder/services-calls.jsonl" ] || fail "services.json in the data folder was not used"
+[ ! -e "$TMP/badfolder/services-calls.jsonl" ] || fail "a bad services.json turned the stand-ins on"
+grep -q "services.json: ads: needs an object" "$TMP/badfolder/unpark.log" || fail "the bad services.json is not named in the log"
+
 run denied 6 '{"consent": {"answer": "denied"}}'
 run granted 30 '{"ads": {"interstitial": {"revenue": 0.004}, "banner": {"revenue": 0.001}, "rewarded": {"revenue": 0.01}}}'
 run reward 5 '{"ads": {"rewarded": {"show": [{"reward": 1.5}]}}, "player": {"skipByAd": [3], "after": 2}}'

@@ -108,7 +108,11 @@ TEST_F(AdsTest, ARewardedWaitShowsALateFillOrTimesOutAtSixSeconds) {
     Got c;
     Run(EmAdType::REWARD, c);
     EXPECT_TRUE(Locked());
-    Seconds(5.9);
+    Seconds(0.9);
+    EXPECT_FALSE(Logged("ad:runAd---5"));  // the waiting text comes after a second
+    Seconds(0.2);
+    EXPECT_TRUE(Logged("ad:runAd---5"));
+    Seconds(4.8);
     EXPECT_EQ(c.timeout, 0);
     Seconds(0.2);
     EXPECT_EQ(c.timeout, k.timeout);
