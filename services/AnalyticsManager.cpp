@@ -65,11 +65,6 @@ void AnalyticsManager::SwipeScreen() {
   SendEvent("swipe_screen");
 }
 
-void AnalyticsManager::ClickGotBtn(int level, int type) {
-  if (level > 8) return;
-  SendEvent("settlement" + std::to_string(level) + "_" + (type == 1 ? "a" : "n"));
-}
-
 std::string AnalyticsManager::LoginTimeBucket(int64_t ms) { return AnalyticsNames::LoginTimeBucket(ms); }
 
 void AnalyticsManager::OneLoginTime(int64_t ms) {

@@ -27,8 +27,6 @@ class AnalyticsManager : public MonoSingleton<AnalyticsManager> {
   void StartLevel(int mode, int level);
   void FinishLevel(int mode, int level);
   void SwipeScreen();
-  // type 1: the multiplier was taken by ad; only levels up to 8.
-  void ClickGotBtn(int level, int type);
   // Start-up's load time, once per installation: stored as `onelongtime`, saved, and sent as its
   // bucket ("onelogintime0_1000" ...).
   void OneLoginTime(int64_t ms);

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "framework/Dispatcher.h"
 #include "framework/UIBase.h"
 #include "services/AnalyticsConsentGate.h"
 #include "services/Services.h"
@@ -11,23 +12,29 @@ namespace unpark {
 
 TelemetryManager& TelemetryManager::Ins() { return World::Current().Get<TelemetryManager>(); }
 
+namespace {
+// A second after the dependency check, on the main thread.
+void Ready(const std::function<void()>& cb, const std::string& status) {
+  TelemetryManager& t = TelemetryManager::Ins();
+  if (status != "available" || t.isInit) {
+    Log::Info("TelemetryManager---Init dependencies: " + status);
+    return;
+  }
+  t.isInit = true;
+  if (cb) cb();
+  Log::Info("TelemetryManager---Init crash reports: uncaught exceptions fatal");
+  TuningManager::Ins().Init();
+  TuningManager::Ins().FetchData([](bool ok) { Log::Info(std::string("TelemetryManager---FetchData ") + (ok ? "ok" : "failed")); });
+}
+}  // namespace
+
 void TelemetryManager::Init(std::function<void()> cb) {
   AnalyticsService* a = Services::Cur().analytics.get();
   if (!a) return;  // no service on this platform
-  a->CheckDependencies([cb](const std::string& status) {
-    // The check answers off the frame; the rest runs on the frame clock a second later.
-    UIBase::AddTimeOnce([cb, status] {
-      TelemetryManager& t = TelemetryManager::Ins();
-      if (status != "available" || t.isInit) {
-        Log::Info("TelemetryManager---Init dependencies: " + status);
-        return;
-      }
-      t.isInit = true;
-      if (cb) cb();
-      Log::Info("TelemetryManager---Init crash reports: uncaught exceptions fatal");
-      TuningManager::Ins().Init();
-      TuningManager::Ins().FetchData([](bool ok) { Log::Info(std::string("TelemetryManager---FetchData ") + (ok ? "ok" : "failed")); });
-    }, kReadyDelay);
+  std::shared_ptr<MainQueue> home = Dispatcher::Home();
+  a->CheckDependencies([home, cb](const std::string& status) {
+    // The check may answer on another thread: what follows runs on the main thread.
+    Dispatcher::QueueOn(home, [cb, status] { UIBase::AddTimeOnce([cb, status] { Ready(cb, status); }, kReadyDelay); });
   });
 }
 

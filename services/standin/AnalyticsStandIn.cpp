@@ -14,6 +14,7 @@ class AnalyticsStandIn : public AnalyticsService {
   void CheckDependencies(std::function<void(const std::string&)> done) override {
     Services::Call("analytics", "CheckDependencies");
     std::string status = Services::Cur().script.analyticsAvailable ? "available" : "unavailable";
+    // On a later frame; TelemetryManager takes the answer to the main thread either way.
     StandIns::After(0, [done, status] { done(status); });
   }
   void LogEvent(const std::string& name, const nlohmann::json& params) override {
