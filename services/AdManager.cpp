@@ -57,7 +57,6 @@ void AdManager::InitAd() {
 void AdManager::Load(EmAdType type) {
   if (!ad) return;
   Log::Info("ad:Load---0");
-  CompRef<AdManager> self(this);
   ad->Load(type, [type] {
     Log::Info("ad:Load---1");
     if (type == EmAdType::BANNER) return;
