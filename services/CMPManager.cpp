@@ -58,7 +58,7 @@ int64_t CMPManager::Today() {
 }
 
 std::string CMPManager::DayText(int64_t day) {
-  // Civil date from a day count (Howard Hinnant's algorithm).
+  // The civil date of a day count (days since 1970-01-01, proleptic Gregorian).
   int64_t z = day + 719468;
   int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   int64_t doe = z - era * 146097;
