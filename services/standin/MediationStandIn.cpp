@@ -62,9 +62,12 @@ class MediationStandIn : public MediationService {
       if (s.loadSerial != load) return;  // a newer load of this kind took over
       bool fill = o.kind == AdLoadOutcome::Kind::Fill && Services::NetworkOn();
       if (fill) {
+        // A banner already on screen shows the new ad at once: one impression. A first banner
+        // counts its impression when it is shown.
+        bool refresh = kind == EmAdType::BANNER && bannerShown_;
         s.ready = true;
         Emit(MediationEvent::Loaded, kind, unit, 0);
-        if (kind == EmAdType::BANNER && bannerShown_) Impression(kind, unit);
+        if (refresh) Impression(kind, unit);
       } else {
         Emit(MediationEvent::LoadFailed, kind, unit, Services::NetworkOn() ? 204 : -1009);
       }

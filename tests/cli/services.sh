@@ -71,6 +71,19 @@ shows = [c["t"] for c in ad_calls(g, "Show", "interstitial")]
 assert len(shows) >= 2, shows
 assert shows[0] >= 40 and all(b - a >= 40 for a, b in zip(shows, shows[1:])), shows
 assert len(levels("granted")) == 30 and all(l["win"] for l in levels("granted"))
+# Analytics goes out only after the answer, with the modes as words and the one-time events once.
+assert all(c["t"] >= answered for c in g if c["call"] == "LogEvent"), "an event went out before consent"
+import re
+events = [json.loads(l)["event"] for l in open(os.path.join(tmp, "granted", "events.jsonl"))]
+for prefix in ("start_loading", "swipe_screen", "onegamefps", "onelogintime"):
+    assert len([e for e in events if e.startswith(prefix)]) == 1, (prefix, events)
+level_events = [e for e in events if re.match(r"(start|finish)_lv_", e)]
+assert all(re.fullmatch(r"(start|finish)_lv_(ordinary|diffculty|bigcar|boss)_[0-9]+", e) for e in level_events), level_events
+starts = [int(e.rsplit("_", 1)[1]) for e in level_events if e.startswith("start_lv_ordinary_")]
+assert starts[:20] == list(range(1, 21)), starts
+# The cars out of the very first level, counted from 1.
+outs = [int(e[len("onelvoutcar"):]) for e in events if e.startswith("onelvoutcar")]
+assert outs and outs == list(range(1, len(outs) + 1)), outs
 
 # A rewarded skip pays once when the ad rewarded and nothing when it was dismissed.
 for name, pays in (("reward", True), ("dismiss", False)):
