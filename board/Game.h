@@ -132,6 +132,8 @@ class Game : public Behaviour {
   // The largest distance, in segments, of the cars' entered segments before the exit gate.
   int _MaxGateDistance() const;
   void PlayGiftBox(Car* car);
+  // "show_bestoutcar": turns the showcase on.
+  void _StartBestOut();
 
   // --- cars (traffic/CarMotion.cpp) ---
   void UpdateCar(float dt);
@@ -207,6 +209,31 @@ class Game : public Behaviour {
   using SSSOPPair = std::pair<SSSOPPtr, SSSOPPtr>;                   // (first move, last move)
 
   SSSOPPtr cursssop, seekssop;  // the move the finger shows, and the last move of its plan
+
+  // --- best-out showcase (traffic/BestOut.cpp) ---
+  // The finger over the car to move next, kept up to date every half second while it is on.
+  void InitBestOut();
+  void _ShowBestOut();
+  void _RemoveSSSOP();
+  void _RefreshBestOut();
+  bool _CarsRunningOnLot() const;
+  // Where the finger slides, in canvas units (centred), and for how long; shown false when hidden.
+  struct _FingerPath {
+    bool shown = false;
+    Vec3 from{}, to{};
+    float slide = 0;
+    bool unsettled = false;  // found while a car was still running: worked out again once none is
+  };
+  _FingerPath fingerPath;
+  // Seconds ahead a pedestrian's walk is counted as taken: the time a player takes to follow the
+  // finger (until the next refresh) and the car to pass.
+  static constexpr float kHintRoleHorizon = 2.0f;
+  // Marks in `map` every empty cell a pedestrian's body touches now or may touch within
+  // kHintRoleHorizon seconds walking its route, as that pedestrian's.
+  void _MarkRoleReach(_SSMIMap& map) const;
+  // Whether a planned move can be followed now: the cells it sweeps, its own included, are out of
+  // every pedestrian's reach and free of cars still leaving the lot.
+  bool _HintMoveClear(const _SSSOP& m) const;
 
   // The answer: (first move, last move), both empty when no plan is found or the search ran out
   // of budget (then bHintIncomplete is set). `freePass` false skips the look for a car that is

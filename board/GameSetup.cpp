@@ -287,7 +287,7 @@ void Game::InitGame() {
     self->_SpawnWinEff();
     GameBus::PlaySound("win");
   }, board);
-  LocalEvent::On("show_bestoutcar", "Game::OnShowBestOut", [self] { self->bBestOutCar = true; }, board);
+  LocalEvent::On("show_bestoutcar", "Game::OnShowBestOut", [self] { self->_StartBestOut(); }, board);
   if (rec.noviceLv1Pending || rec.noviceLv2Pending || rec.noviceLv3Pending)
     UIBase::AddTime([] { GameBus::Send("show_bestoutcar"); }, 0.8f, board, "bestout_novice", true, true);
   LocalEvent::On("show_boxnovice", "Game::OnShowBoxNovice", [self] {

@@ -59,6 +59,8 @@ void UIBase::CreateSceneRoots() {
   if (!s.FindRoot("Canvas")) {
     Node* canvas = Canvas::Create("Canvas");
     Canvas::AddLayer(canvas, "faces");
+    // The hint's finger: over the board's bubbles, under the windows.
+    Canvas::AddLayer(canvas, "finger");
     Canvas::AddLayer(canvas, "ui");
   }
   if (!s.FindRoot("eff")) Node::Create("eff");

@@ -45,6 +45,11 @@ int Game::_MaxGateDistance() const {
   return m;
 }
 
+void Game::_StartBestOut() {
+  bBestOutCar = true;
+  InitBestOut();
+}
+
 void Game::PlayGiftBox(Car* /*car*/) {
   // The gift-box boosters open here once they exist.
 }

@@ -80,6 +80,7 @@ Game::Emmaps Game::GetCurPutSSMI() {
       if (Tile* p = PieceAnchoredAt(*this, t->idx)) s = _SSMI(p->idx, p->oid);
       map->at(row, col) = s;
     }
+  _MarkRoleReach(*map);
   return map;
 }
 

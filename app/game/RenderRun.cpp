@@ -22,6 +22,9 @@
 #include "engine/backend/sdl/ImageIO.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/model/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
 
 namespace unpark {
 namespace {
@@ -80,16 +83,34 @@ bool ProbePoint(Node* n, Vec3* point, Color* color) {
   return best > -1e30f;
 }
 
-// "car#N" is the level's N-th car (their models share one name); anything else is a node name.
+// A widget's probe point is its rect's centre, in screen pixels; its colour the image's tint.
+bool ProbeWidget(Node* n, Vec2* screen, Color* color) {
+  auto* rt = n->GetComponent<RectTransform>();
+  Canvas* canvas = Canvas::Of(n);
+  if (!rt || !canvas || !n->activeInHierarchy()) return false;
+  UIRect r = rt->WorldRect();
+  *screen = canvas->CanvasToScreen(r.center());
+  auto* image = n->GetComponent<UIImage>();
+  *color = image ? image->color : Color{};
+  return true;
+}
+
+// "car#N" is the level's N-th car (their models share one name); "a/b/c" is the child path b/c under
+// the first active node named a; anything else is a node name.
 Node* FindProbe(const std::string& name) {
   if (name.rfind("car#", 0) == 0) {
     Game* g = LevelScene::Current();
+    if (!g)  // a level opened through start-up: the board of the active scene
+      if (Node* board = Scenes::Active().FindRoot("board")) g = board->GetComponent<Game>();
     char* end = nullptr;
     long i = std::strtol(name.c_str() + 4, &end, 10);
     if (!g || end == name.c_str() + 4 || *end || i < 0 || size_t(i) >= g->mCars.size()) return nullptr;
     return g->mCars[size_t(i)]->node();
   }
-  return Scenes::FindActiveByName(name);
+  size_t slash = name.find('/');
+  if (slash == std::string::npos) return Scenes::FindActiveByName(name);
+  Node* top = Scenes::FindActiveByName(std::string_view(name).substr(0, slash));
+  return top ? top->Find(std::string_view(name).substr(slash + 1)) : nullptr;
 }
 
 int To255(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -123,13 +144,16 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
   for (const std::string& name : o.probeNodes) {
     Node* n = FindProbe(name);
     Vec3 p;
+    Vec2 sp;
     Color c;
-    if (!n || !cam || !ProbePoint(n, &p, &c)) {
+    if (n && cam && ProbePoint(n, &p, &c)) {
+      Vec3 s3 = cam->WorldToScreenPoint(p);
+      sp = {s3.x, s3.y};
+    } else if (!n || !ProbeWidget(n, &sp, &c)) {
       std::fprintf(stderr, "unpark: --probe-node %s: no such visible node\n", name.c_str());
       rc = rc ? rc : 2;
       continue;
     }
-    Vec3 sp = cam->WorldToScreenPoint(p);
     int x = int(std::floor(sp.x)), y = int(std::floor(sp.y));
     int row = h - 1 - y;
     int r = -1, g = -1, b = -1;

@@ -27,8 +27,11 @@
 #include "tables/MapConfig.h"
 #include "board/TouchLocks.h"
 #include "engine/AudioDevice.h"
+#include "framework/DiagnosticsReadout.h"
 #include "framework/UIBase.h"
+#include "progress/record/UserData.h"
 #ifdef UNPARK_HAS_WINDOW
+#include "engine/backend/sdl/DiagnosticsOverlay.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #endif
@@ -53,12 +56,14 @@ void PrintHelp() {
       "  --camera 0|1       angled (0, default) or top-down (1) view\n"
       "  --size WxH         window or picture size in pixels (default 720x1280)\n"
       "  --screenshot FILE  render --frames N (default 30) off-screen, write the last as PNG, print JSON\n"
-      "  --probe-node A,B   with --screenshot: report the pixel at each node's centre (car#N: the level's N-th car)\n"
+      "  --probe-node A,B   with --screenshot: report the pixel at each node's centre (car#N: the level's N-th car;\n"
+      "                     a/b/c: the path b/c under the node a; a widget: its rect's centre)\n"
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
       "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
+      "  --diagnostics      draw frame time, memory and the renderer's counts over the game (window only)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
       "In the window: drag a car to flick it, Esc goes back or closes the window, F11 toggles full screen.\n",
@@ -97,6 +102,7 @@ int main(int argc, char** argv) {
   bool startupReport = cl.Flag("--startup-report");
   auto autoplay = cl.Int("--autoplay", &err);
   auto msaa = cl.Int("--msaa", &err);
+  bool diagnostics = cl.Flag("--diagnostics") || UserData::gametest;
   int width = 720, height = 1280;
   if (size) {
     char x = 0;
@@ -163,6 +169,18 @@ int main(int argc, char** argv) {
     std::printf("%s\n", json->c_str());
     return 0;
   }
+#ifdef UNPARK_HAS_WINDOW
+  if (diagnostics) {
+    auto readout = std::make_shared<DiagnosticsReadout>();
+    DiagnosticsOverlay::SetSource([readout](const DiagnosticsFrame& f) {
+      readout->Frame(f.realSeconds, f.dt);
+      return DiagnosticsText{readout->ProfilerLines(),
+                             {readout->FpsLine(), DiagnosticsReadout::RendererLine(f.drawCalls, f.instances)}};
+    });
+  }
+#else
+  (void)diagnostics;
+#endif
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;

@@ -191,8 +191,8 @@ void GameUI::OnResetBtn() {
   LocalEvent::Send("reset_game");
   Node* skip = Bottom("skipBtn");
   Show(skip, !Shown(skip));
-  // The hint's showcase is not part of the game yet, so its button stays out of sight.
-  Show(Bottom("hintBtn"), false);
+  Node* hint = Bottom("hintBtn");
+  Show(hint, !Shown(hint));
 }
 
 void GameUI::OnSkipBtn() {

@@ -4,6 +4,7 @@
 # usage: screenshot.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 BIN=$1
+SRC=$2
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "skipped: xvfb-run is not installed"
   exit 0
@@ -22,39 +23,10 @@ for cam in 0 1; do
         --level 0_5 --camera "$cam" --frames 60 --size 540x960 --probe-node 'car#0,car#1,car#2,car#3') \
     || fail "camera $cam: unpark exited with $?"
   [ -s "$png" ] || fail "camera $cam: no picture written"
-  python3 - "$png" "$out" "$cam" <<'PY' || fail "camera $cam: picture check"
-import json, struct, sys, zlib
-
-def read_png(path):
-    data = open(path, 'rb').read()
-    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
-    pos, idat, w, h = 8, b'', 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-            assert depth == 8 and ctype == 6, 'expected 8-bit RGBA'
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, rows
+  python3 - "$png" "$out" "$cam" "$SRC" <<'PY' || fail "camera $cam: picture check"
+import json, os, sys
+sys.path.insert(0, os.path.join(sys.argv[4], "tests", "cli", "data"))
+from png_rgba import read_png
 
 png, report, cam = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
 w, h, rows = read_png(png)

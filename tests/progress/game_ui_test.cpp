@@ -7,6 +7,7 @@
 #include "framework/ui/HintUI.h"
 #include "progress/record/UserData.h"
 #include "progress/screens/GameUI.h"
+#include "progress/screens/GameUIServices.h"
 #include "tests/framework/ui_fixture.h"
 
 namespace unpark {
@@ -74,6 +75,36 @@ TEST_F(GameUITest, SettingsAreReachableInEveryMode) {
     g->node()->Destroy();
     Frames(1);
   }
+}
+
+TEST_F(GameUITest, TheFirstRestartShowsTheHintWhichAsksForTheFingerAfterItsAd) {
+  GameUI* g = Open(EmLvType::ORDINARY);
+  ASSERT_NE(g, nullptr);
+  Node* hint = g->node()->FindDeep("hintBtn");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->activeSelf());
+  int shows = 0;
+  LocalEvent::On("show_bestoutcar", "test", [&shows] { ++shows; }, nullptr);
+  g->OnResetBtn();
+  EXPECT_TRUE(hint->activeSelf());
+  g->OnHintBtn();  // on a desktop the rewarded ad grants at once
+  EXPECT_EQ(shows, 1);
+  g->OnResetBtn();
+  EXPECT_FALSE(hint->activeSelf());
+  // A reward that comes after the level changed shows nothing.
+  std::function<void()> pending;
+  GameUIServices s;
+  s.runAd = [&pending](EmAdType, std::function<void()> f) { pending = std::move(f); };
+  GameUIServices::Set(s);
+  g->OnHintBtn();
+  LocalEvent::Send("start_game");
+  ASSERT_TRUE(pending);
+  pending();
+  EXPECT_EQ(shows, 1);
+  GameUIServices::Set({});
+  LocalEvent::Off("show_bestoutcar", "test", nullptr);
+  g->node()->Destroy();
+  Frames(1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/backend/sdl/DiagnosticsOverlay.h"
 #include "engine/backend/sdl/SceneRenderer.h"
 #include "engine/backend/sdl/UiRenderer.h"
 
@@ -55,6 +56,7 @@ SdlBackend::~SdlBackend() {
   if (g_displayOwner == this) g_displayOwner = nullptr;
   if (gl_) {
     // GL objects go while their context is current.
+    overlay_.reset();
     ui_.reset();
     scene_.reset();
     DestroyTarget();
@@ -324,6 +326,7 @@ void SdlBackend::Render() {
     scene_->Render(w, h, time_);
   }
   ui_->Render(w, h);
+  DiagnosticsOverlay::DrawOver(overlay_, w, h, scene_->lastStats().drawCalls, scene_->lastStats().instances);
   if (opt_.offscreen && resolveFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);

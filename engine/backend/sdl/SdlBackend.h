@@ -20,6 +20,7 @@ namespace unpark {
 
 class SceneRenderer;
 class UiRenderer;
+class DiagnosticsOverlay;
 
 struct WindowOptions {
   int width = 720;
@@ -89,6 +90,7 @@ class SdlBackend final : public Backend {
   float time_ = 0;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<DiagnosticsOverlay> overlay_;
 };
 
 }  // namespace unpark
