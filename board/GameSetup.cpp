@@ -17,6 +17,7 @@
 #include "engine/ui/UIBehaviourRegistry.h"
 #include "engine/ui/UITemplates.h"
 #include "engine/ui/Widgets.h"
+#include "framework/GameAnalytics.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "tables/MapConfig.h"
@@ -316,6 +317,7 @@ void Game::InitGame() {
     }
   }, board);
   Log::Info("Game---StartLevel " + std::to_string(int(emlvt)) + " " + std::to_string(rec.lv + 1));
+  GameAnalytics::StartLevel(int(emlvt), rec.lv + 1);
 }
 
 void Game::_ShowCars() {

@@ -6,6 +6,7 @@
 #include "board/GameBus.h"
 #include "board/TouchLocks.h"
 #include "engine/Camera.h"
+#include "framework/GameAnalytics.h"
 
 namespace unpark {
 
@@ -117,6 +118,7 @@ void Game::_SwipeTo(Car* car, Vec2 p) {
   if (remainTime > 0) GameBus::Send("start_remain_time");
   GameBus::PlaySound("car_run", "car_run" + std::to_string(car->oid));
   GameBus::Send("remove_finger", true);
+  GameAnalytics::SwipeScreen();
   car->oldPos = car->position();
   for (Tile* p2 : mPillars) p2->PillarAnim();
   pressPosition = p;

@@ -134,10 +134,12 @@ void UIBase::ShowTimeHintTxt(const std::string& txt, std::function<void()> cb, f
     text->text = txt;
     float pw = PreferredWidth(txt + "...", text->fontSize);
     if (auto* bg = RectOf(n->FindChild("bg"))) bg->sizeDelta = {pw + 105, bg->sizeDelta.y};
+    // Left-aligned in a box as wide as the text with all its dots, centred on the pill, so the
+    // dots grow to the right without moving the words.
     text->align = TextAlign::Left;
     if (auto* tr = RectOf(text->node())) {
-      float over = pw - tr->sizeDelta.x;
-      tr->node()->localPosition.x -= (over > 0 ? over / 2 : 0) + 5;
+      tr->sizeDelta = {pw, tr->sizeDelta.y};
+      tr->node()->localPosition.x = 0;
     }
   }
   if (delay > 0) {

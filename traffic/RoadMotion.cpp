@@ -5,8 +5,8 @@
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
-#include "engine/Log.h"
 #include "engine/model/ModelCache.h"
+#include "framework/GameAnalytics.h"
 #include "framework/UIBase.h"
 #include "traffic/Roads.h"
 
@@ -58,7 +58,7 @@ void Game::_EnterRoadStep(Car* car) {
     _AddMoveTime(car);
     car->RemoveFace();
     PlayGiftBox(car);
-    Log::Info("Analytics---Onelvoutcar");
+    GameAnalytics::CarOut();
   } else {
     car->emms = EmMStatus::WAIT;
     car->PlayColliderAnim(car->moveAngle);
@@ -73,7 +73,7 @@ void Game::_UpdateWait(Car* car) {
   car->bWaitToOut = true;
   _AddMoveTime(car);
   PlayGiftBox(car);
-  Log::Info("Analytics---Onelvoutcar");
+  GameAnalytics::CarOut();
 }
 
 bool Game::_BeEnterRoad(Car* opcar) const {

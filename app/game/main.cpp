@@ -21,6 +21,8 @@
 #include "app/game/LevelView.h"
 #include "app/game/RenderRun.h"
 #include "engine/Camera.h"
+#include "engine/Paths.h"
+#include "services/Services.h"
 #include "engine/Scene.h"
 #include "tables/MapConfig.h"
 #include "board/TouchLocks.h"
@@ -49,6 +51,8 @@ void PrintHelp() {
       "  --seed S           seed the game's random draws\n"
       "  --level KEY        open that level (\"<mode>_<number>\", default 0_0)\n"
       "  --maps FILE        read the level maps from FILE instead of the packaged ones\n"
+      "  --services FILE    ads, consent, analytics and remote values from local stand-ins scripted\n"
+      "                     by FILE (JSON); every call goes to services-calls.jsonl in the data folder\n"
       "  --camera 0|1       angled (0, default) or top-down (1) view\n"
       "  --size WxH         window or picture size in pixels (default 720x1280)\n"
       "  --screenshot FILE  render --frames N (default 30) off-screen, write the last as PNG, print JSON\n"
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
   auto seed = cl.Int("--seed", &err);
   auto level = cl.Value("--level");
   auto maps = cl.Value("--maps");
+  auto services = cl.Value("--services");
   auto camera = cl.Int("--camera", &err);
   auto size = cl.Value("--size");
   auto screenshot = cl.Value("--screenshot");
@@ -128,6 +133,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (maps) AppSetup::SetMapsFile(*maps);
+  if (services) {
+    // The script and the settings it needs are checked before anything starts.
+    Paths::SetAssetsRoot(Paths::FindAssetsRoot(argv[0]));
+    if (!Services::Check(*services, &err)) {
+      std::fprintf(stderr, "unpark: --services: %s\n", err.c_str());
+      return 2;
+    }
+    Services::SetScriptFile(*services);
+  }
   // Before any mode starts, so a signal in any of them ends it through its save.
   InstallStopSignals();
   if (autoplay && headless) {

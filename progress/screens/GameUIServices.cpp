@@ -1,5 +1,6 @@
 #include "progress/screens/GameUIServices.h"
 #include "engine/World.h"
+#include "framework/GameAnalytics.h"
 
 namespace unpark {
 
@@ -28,7 +29,7 @@ bool GameUIServices::IsNovice(int32_t step) {
 }
 
 void GameUIServices::FinishLevel(int mode, int level) {
-  SendEvent("finish_lv_" + std::to_string(mode) + "_" + std::to_string(level));
+  GameAnalytics::FinishLevel(mode, level);
 }
 
 void GameUIServices::ClickGotBtn(int level, int type) {

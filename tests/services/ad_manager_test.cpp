@@ -39,14 +39,16 @@ TEST_F(AdManagerTest, OnADesktopEveryRequestIsGrantedAtOnce) {
   AdManager::Ins()->RunAd(EmAdType::REWARD);  // every callback may be absent
 }
 
-TEST_F(AdManagerTest, OnAPhoneWithNoBackendNothingIsCalled) {
+TEST_F(AdManagerTest, OnAPhoneWithNoBackendOnlyARewardedPressIsAnswered) {
   AdManager::s_desktop = false;
   UserData::user->tointerstitialtime = 60;
   for (EmAdType type : {EmAdType::BANNER, EmAdType::INTERSTITIAI, EmAdType::REWARD}) {
     Calls c;
     Run(type, c);
     Frames(10);
-    EXPECT_EQ(c.closed + c.timeout + c.offline, 0);
+    EXPECT_EQ(c.closed + c.offline, 0);
+    // The rewarded press says the ad cannot be had instead of doing nothing.
+    EXPECT_EQ(c.timeout, type == EmAdType::REWARD ? 1 : 0);
   }
 }
 
