@@ -298,7 +298,10 @@ void Game::_LotClearedWatch() {
       break;
     }
   }
-  if ((bEnd || (cleared && !TouchLocks::IsLocked())) && !_ResultWindowShown()) TouchLocks::Lock("out_car_success_lock");
+  // Held from the lot's clearing until the result shows, which releases it; a result already shown
+  // (a skip shows at once, before its window has opened) would never release it again.
+  if ((bEnd || (cleared && !TouchLocks::IsLocked())) && result.shownAt < 0 && !_ResultWindowShown())
+    TouchLocks::Lock("out_car_success_lock");
   if (bEnd || gone) {
     UIBase::DelTime(node(), "out_car_success_time");
     _FadeSides();

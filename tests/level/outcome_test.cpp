@@ -42,6 +42,23 @@ TEST_F(OutcomeTest, OnlyTheFirstEndingCountsButASkipAlwaysWins) {
   EXPECT_EQ(shown[1].loseType, -1);
 }
 
+// The results window's own buttons wait for the board's locks: a skip (shown at once, before its
+// window has opened) must leave none behind, however early in the level it comes.
+class SkipTest : public OutcomeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SkipTest, ASkipLeavesNoTouchLockBehind) {
+  Build(6, 8, {Rec(2, 13), Rec(1, 4)});
+  Frames(GetParam());
+  LocalEvent::Send("result_game", true);
+  Frames(30);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].win);
+  EXPECT_FALSE(TouchLocks::IsLocked("out_car_success_lock"));
+}
+
+// While the cars appear, once they stand, and later in the level.
+INSTANTIATE_TEST_SUITE_P(AtFrame, SkipTest, ::testing::Values(2, 30, 200));
+
 TEST_F(OutcomeTest, ADelayedEndingKeepsTheBoardMovingUntilShown) {
   Build(6, 8, {Rec(2, 13), Rec(1, 4)});
   Settle();
