@@ -54,18 +54,22 @@ bool ParseImageMembers(JsonReader& r, const json& v, const std::string& path, UI
   if (v.contains("raycast") && !r.Bool(v["raycast"], M(path, "raycast"), &img->raycastTarget)) return false;
   if (v.contains("preserveAspect") && !r.Bool(v["preserveAspect"], M(path, "preserveAspect"), &img->preserveAspect))
     return false;
+  if (v.contains("alphaHit")) {
+    if (!r.Number(v["alphaHit"], M(path, "alphaHit"), &img->alphaHitThreshold)) return false;
+    if (img->alphaHitThreshold < 0 || img->alphaHitThreshold > 1) return r.Fail(M(path, "alphaHit"), "expected a number in 0..1");
+  }
   return true;
 }
 
 bool ParseImage(JsonReader& r, const json& v, const std::string& path, UIImage* img) {
   return r.Object(v, path) &&
-         r.OnlyKnown(v, path, {"sprite", "color", "alpha", "nativeSize", "raycast", "preserveAspect"}) &&
+         r.OnlyKnown(v, path, {"sprite", "color", "alpha", "nativeSize", "raycast", "preserveAspect", "alphaHit"}) &&
          ParseImageMembers(r, v, path, img);
 }
 
 bool ParseFill(JsonReader& r, const json& v, const std::string& path, UIFillImage* f) {
   if (!r.Object(v, path) || !r.OnlyKnown(v, path, {"sprite", "color", "alpha", "nativeSize", "raycast",
-                                                   "preserveAspect", "method", "origin", "amount", "clockwise"}))
+                                                   "preserveAspect", "alphaHit", "method", "origin", "amount", "clockwise"}))
     return false;
   if (!ParseImageMembers(r, v, path, f)) return false;
   if (v.contains("method")) {

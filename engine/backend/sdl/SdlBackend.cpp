@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include "engine/backend/sdl/SpriteAlpha.h"
+#include "engine/ui/UIHitTest.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -136,6 +139,9 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
             std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
             (opt_.offscreen ? " off-screen" : (vsync_ ? " vsync" : " capped")));
   lastTicks_ = frameStart_ = SDL_GetPerformanceCounter();
+  // Presses on pictures with an alpha threshold read the same pixels the renderer draws.
+  UIHitTest::SetAlphaSampler([alpha = std::make_shared<SpriteAlpha>()](const std::string& sprite, float u, float v,
+                                                                       float* a) { return alpha->Sample(sprite, u, v, a); });
   return true;
 }
 
