@@ -177,7 +177,8 @@ bool ScrollView::OnPointer(const PointerEvent& e) {
 }
 
 bool ScrollView::OnWheel(const WheelEvent& e) {
-  if (!Live() || !content() || dragging_ || !InView(e.position)) return false;
+  if (!Live() || !content() || dragging_ || (!settings.horizontal && !settings.vertical) || !InView(e.position))
+    return false;
   Vec2 step = settings.vertical ? Vec2{0, -e.dy * settings.wheelStep} : Vec2{e.dy * settings.wheelStep, 0};
   ScrollTo(ContentPos() + step);
   return true;
