@@ -28,6 +28,12 @@ std::string HousePicture(int homeId, int no, int lv) {
 }
 std::string BadgeName(int no) { return "coinpr" + std::to_string(no); }
 
+// Coin flights fly on the windows layer, named for what they show.
+bool Flying(const std::string& name) {
+  Node* layer = UIBase::Ins()->GetCurUI();
+  return layer && layer->FindChild(name) != nullptr;
+}
+
 void OpenDialog(int homeId, int no, int lv) {
   UIBase::PlaySound("click");
   UIBase::Ins()->ShowPOPWin(Homepop::kTemplate, [homeId, no, lv](Node* content) {
@@ -38,10 +44,7 @@ void OpenDialog(int homeId, int no, int lv) {
 
 Node* Homecity::Plot(int no) const { return node()->FindDeep("house" + std::to_string(no)); }
 
-bool Homecity::flying() const {
-  Node* h = home_.get();
-  return h && h->FindDeep("allputcoin_eff");
-}
+bool Homecity::flying() const { return Flying("allputcoin_eff"); }
 
 void Homecity::Init(int homeId, Home* home) {
   homeId_ = homeId;
@@ -118,8 +121,7 @@ void Homecity::RefreshBadges(bool animate, bool create) {
       if (badge) badge->Destroy();
       continue;
     }
-    Home* h = home_.get() ? home_.get()->GetComponent<Home>() : nullptr;
-    if (badge && h && h->node()->FindDeep(BadgeName(no) + "_eff")) continue;  // its coins are flying
+    if (badge && Flying(BadgeName(no) + "_eff")) continue;  // its coins are flying
     if (!badge && tpl) {
       badge = tpl->Instantiate(anchor);
       badge->name = BadgeName(no);
@@ -147,7 +149,7 @@ void Homecity::OnBadge(int no) {
   Node* plot = Plot(no);
   Node* badge = plot ? plot->FindDeep(BadgeName(no)) : nullptr;
   if (!u || !h || !badge) return;
-  if (flying() || h->node()->FindDeep(BadgeName(no) + "_eff")) return;
+  if (flying() || Flying(BadgeName(no) + "_eff")) return;
   int64_t now = Clock::NowMs();
   if (!rules::IsReady(*u, homeId_, no, now)) {
     if (rules::CollectHouse(*u, Tables(), homeId_, no, now).reset) Saved();

@@ -114,6 +114,16 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   spin(400);
   g.clock->Advance(ShopGame::kDay);
   spin(200);
+
+  // A machine destroyed mid-spin (its window closed under it) lets go of the input.
+  int spins = g.u().playSlotCount;
+  slot->OnBuyBtn();
+  ASSERT_TRUE(slot->spinning());
+  EXPECT_EQ(g.ui()->touchLocks().count(SlotUI::kLock), 1u);
+  slot->node()->Destroy();
+  g.Frames(2);
+  EXPECT_EQ(g.ui()->touchLocks().count(SlotUI::kLock), 0u);
+  EXPECT_EQ(g.u().playSlotCount, spins + 1);  // its prize stays
   shop->OnClose();
   ASSERT_TRUE(g.Settle());
   int c0 = 0;
