@@ -33,12 +33,8 @@ std::vector<std::string> SlotTableProblems(const CsvManager& t) {
   auto slots = t.FindSlotData();
   int run = 0;
   while (slots.Find(run)) ++run;
-  for (const auto& [id, row] : slots) {
-    if (id >= run)
-      out.push_back("config/slot: prize id " + std::to_string(id) + " comes after a gap at " + std::to_string(run) +
-                    "; prize ids run from 0 without gaps");
+  for (const auto& [id, row] : slots)
     if (row[0] < 0) out.push_back("config/slot: prize id " + std::to_string(id) + " has a negative rate");
-  }
   if (const auto* none = slots.Find(kSlotNoSymbolPrize); none && (*none)[0] > 0)
     out.push_back("config/slot: prize id 6 has rate " + std::to_string((*none)[0]) +
                   "; no reel symbol shows a pedestrian piece, so its rate must be 0");

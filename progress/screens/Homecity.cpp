@@ -208,21 +208,10 @@ void Homecity::OnBuildHouse(int homeId, int no, int lv) {
     Tween::ShakePosition(c->node(), 2, 5, 10, 90, true);
     Vibrate::Ins()->DoVibrate(50);
   }, 0.3f, this);
-  if (Node* plot = Plot(no)) {
-    Node* house = plot->FindChild("house");
-    if (house && house->activeSelf()) {
-      Sequence s;
-      s.Append(Tween::Scale(house, 1.2f, 0.3f)).Append(Tween::Scale(house, 0.0f, 0.4f));
-    }
-  }
   UIBase::AddTimeOnce([self, no, lv] {
     Homecity* c = self.get();
     if (!c) return;
-    c->SetupPlot(no, lv);
-    if (Node* house = c->Plot(no) ? c->Plot(no)->FindChild("house") : nullptr) {
-      house->localScale = {0.2f, 0.2f, 1};
-      Tween::Scale(house, 1.0f, 0.4f).SetEase(Ease::OutBack);
-    }
+    c->SetupPlot(no, lv);  // the new picture, while the city still shakes
   }, 1.5f, this);
   UIBase::AddTimeOnce([self, no] {
     Homecity* c = self.get();

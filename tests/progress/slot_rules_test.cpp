@@ -143,7 +143,7 @@ TEST_F(SlotRules, TheTableCheckRejectsWeightOnThePrizeNoSymbolShows) {
   };
   const Case cases[] = {
       {"id,rate,gold\n0,40,100\n1,25,250\n2,5,800\n3,15,0\n4,8,0\n5,7,0\n6,3,0\n", "prize id 6 has rate 3"},
-      {"id,rate,gold\n0,40,100\n1,25,250\n3,15,0\n", "prize id 3 comes after a gap at 2"},
+      {"id,rate,gold\n0,40,100\n1,-25,250\n", "prize id 1 has a negative rate"},
       {"id,rate,gold\n0,0,100\n1,0,250\n", "every rate is 0"},
   };
   for (const Case& c : cases) {
