@@ -49,7 +49,7 @@ Node* ScrollView::content() const {
 Vec2 ScrollView::EdgeCorrection(const UIRect& view, const UIRect& content, bool horizontal, bool vertical) {
   Vec2 c{0, 0};
   if (horizontal) {
-    if (content.w <= view.w) c.x = view.x - content.x;  // left edges together
+    if (content.w <= view.w) c.x = view.x + (view.w - content.w) / 2 - content.x;  // centred across
     else if (content.x > view.x) c.x = view.x - content.x;
     else if (content.x + content.w < view.x + view.w) c.x = view.x + view.w - (content.x + content.w);
   }

@@ -44,7 +44,8 @@ class ScrollView final : public Behaviour {
   void StopMovement() { velocity_ = {}; }
 
   // How far the content must move to sit inside the viewport on the scrolling axes: a sheet
-  // smaller than the view keeps its top left corner at the view's; (0, 0) when it is inside.
+  // narrower than the view is centred across it, one shorter keeps its top at the view's top;
+  // (0, 0) when it is inside.
   static Vec2 EdgeCorrection(const UIRect& view, const UIRect& content, bool horizontal, bool vertical);
   // The drag offset shown for `over` units past an edge: the farther, the stiffer.
   static float RubberBand(float over, float viewSize);

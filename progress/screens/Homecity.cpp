@@ -64,7 +64,7 @@ void Homecity::Init(int homeId, Home* home) {
     (void)sum;
   }, this);
   LocalEvent::On("buildhouse", "Homecity", [this](int home, int no, int lv) { OnBuildHouse(home, no, lv); }, this);
-  LocalEvent::On("close_moveWin", "Homecity", [this] {
+  LocalEvent::On("close_moveWin", "Homecity", [this](bool, int) {
     if (buildLocked_) UIBase::Ins()->UnTouchLock(kBuildLock);
     buildLocked_ = false;
   }, this);

@@ -143,7 +143,7 @@ TEST_F(ScrollViewTest, ContentIsHitOnlyInsideTheView) {
   EXPECT_FLOAT_EQ(Y(), 800);
 }
 
-TEST(ScrollViewEdges, CorrectionKeepsTheSheetInsideOrAtTheTopLeft) {
+TEST(ScrollViewEdges, CorrectionKeepsTheSheetInsideOrCentredAtTheTop) {
   const UIRect view{0, 0, 100, 100};
   struct Case {
     const char* what;
@@ -157,7 +157,7 @@ TEST(ScrollViewEdges, CorrectionKeepsTheSheetInsideOrAtTheTopLeft) {
       {"dragged past the right edge", {-150, -50, 200, 200}, true, true, {50, 0}},
       {"dragged past the top", {-50, -120, 200, 200}, true, true, {0, 20}},
       {"dragged past the bottom", {-50, 30, 200, 200}, true, true, {0, -30}},
-      {"smaller sheet sits at the top left", {10, 10, 50, 50}, true, true, {-10, 40}},
+      {"a smaller sheet is centred across, at the top", {10, 10, 50, 50}, true, true, {15, 40}},
       {"an axis that does not scroll is left", {20, 30, 200, 200}, false, true, {0, -30}},
   };
   for (const auto& c : cases) EXPECT_EQ(ScrollView::EdgeCorrection(view, c.content, c.h, c.v), c.want) << c.what;
