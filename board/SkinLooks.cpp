@@ -39,10 +39,7 @@ Palette& P() {
   p.loaded = true;
   const std::string file = Paths::AssetsRoot() + "/" + SkinLooks::kPalette;
   std::ifstream in(file);
-  if (!in) {
-    p.error = file + ": cannot be read";
-    return p;
-  }
+  if (!in) return p;  // no palette: every skin wears models of its own
   std::stringstream ss;
   ss << in.rdbuf();
   auto doc = nlohmann::json::parse(ss.str(), nullptr, false);

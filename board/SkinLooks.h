@@ -26,7 +26,7 @@ class SkinLooks {
   static void Apply(Node* model, int id, int variant = 0);
   // Every skin id the palette dresses (validate compares it with the skin table).
   static std::vector<int> Ids();
-  // Empty when the palette reads; otherwise where it went wrong.
+  // Empty when the palette reads (or is not there); otherwise where it went wrong.
   static std::string LoadError();
 };
 
