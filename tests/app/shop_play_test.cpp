@@ -8,6 +8,8 @@
 #include "engine/Paths.h"
 #include "engine/model/MeshRenderer.h"
 #include "engine/ui/UITemplates.h"
+#include "framework/EventArg.h"
+#include "framework/LocalEvent.h"
 #include "framework/ui/NewButton.h"
 #include "progress/rules/HomeRules.h"
 #include "tables/CsvManager.h"
@@ -82,7 +84,12 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   g.u().ticket = 1;
   shop->OnPage(0);
   spin(0);
+  std::vector<std::vector<int>> reported;
+  LocalEvent::On("skin_up", "test", [&](EventArg a) {
+    if (auto* ids = std::get_if<std::vector<int>>(&a)) reported.push_back(*ids);
+  });
   EXPECT_TRUE(g.ui()->OnBack());  // Esc closes the shop as its button would
+  EXPECT_EQ(reported, (std::vector<std::vector<int>>{{skin->id}}));  // the one skin that changed
   ASSERT_TRUE(g.Until([&] { return g.ui()->GetCurMoveWin() == nullptr || !g.ui()->GetCurMoveContent(); }));
 
   // The next level is built in the new skin's colours.
@@ -110,8 +117,15 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   ASSERT_NE(shop, nullptr);
   slot = shop->slot();
   ASSERT_NE(slot, nullptr);
-  spin(200);
+  shop->OnPage(1);  // the cars page is built, then back to the machine
+  shop->OnPage(0);
+  ASSERT_EQ(g.u().playSlotCount, 1);
+  spin(200);  // the second spin ever: car skin 1002, whole
+  Node* won = Entry(shop, 1, 1002);
+  ASSERT_NE(won, nullptr);
+  EXPECT_TRUE(won->FindDeep("no")->activeSelf());  // its entry was redrawn as owned while the shop is open
   spin(400);
+  reported.clear();
   g.clock->Advance(ShopGame::kDay);
   spin(200);
 
@@ -126,6 +140,8 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   EXPECT_EQ(g.u().playSlotCount, spins + 1);  // its prize stays
   shop->OnClose();
   ASSERT_TRUE(g.Settle());
+  EXPECT_TRUE(reported.empty());  // nothing equipped this time: nothing reported
+  LocalEvent::Off("skin_up", "test", nullptr);
   int c0 = 0;
 
   // House 1 of city 1: built, then paid an hour later, not before, and once for its hour.
