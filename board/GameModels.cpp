@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "board/Game.h"
+#include "board/SkinLooks.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/model/ModelCache.h"
@@ -27,16 +28,20 @@ std::vector<std::pair<std::string, std::string>> Game::ModelTable(const GameReco
   const std::string s = std::to_string(rec.skincar);
   const std::string r = std::to_string(rec.skinrole);
   const std::string e = std::to_string(rec.skinexhaust);
+  // A recoloured skin's keys load its kind's base models.
+  const std::string sm = std::to_string(SkinLooks::ModelSkin(rec.skincar));
+  const std::string rm = std::to_string(SkinLooks::ModelSkin(rec.skinrole));
+  const std::string em = std::to_string(SkinLooks::ModelSkin(rec.skinexhaust));
   std::vector<std::pair<std::string, std::string>> t;
   t.push_back({"tile_null", "model\\barrier\\nullTile"});
   for (const char* size : {"2_2", "2_3", "2_4"})
-    t.push_back({std::string("car") + size + "_0" + s, "model\\car\\" + s + "\\" + size + "\\car0"});
-  bool oneColour = (rec.skincar >= 1002 && rec.skincar <= 1007) || rec.skincar == 1021;
+    t.push_back({std::string("car") + size + "_0" + s, "model\\car\\" + sm + "\\" + size + "\\car0"});
+  bool oneColour = !SkinLooks::Recoloured(rec.skincar) && ((rec.skincar >= 1002 && rec.skincar <= 1007) || rec.skincar == 1021);
   if (!oneColour)
     for (const char* size : {"2_2", "2_3", "2_4"})
       for (int c = 1; c <= 2; ++c)
         t.push_back({std::string("car") + size + "_" + std::to_string(c) + s,
-                     "model\\car\\" + s + "\\" + size + "\\car" + std::to_string(c)});
+                     "model\\car\\" + sm + "\\" + size + "\\car" + std::to_string(c)});
   for (const char* k : {"car2_2", "car2_3", "car2_4", "car3_5"}) t.push_back({k, std::string("model\\car\\") + k});
   t.push_back({"car3_5_ex0", "model\\car\\3_5\\car0"});
   t.push_back({"car2_3_ex0", "model\\car\\2_3\\car0"});
@@ -46,10 +51,10 @@ std::vector<std::pair<std::string, std::string>> Game::ModelTable(const GameReco
   t.push_back({"box1", "model\\box\\box1"});
   t.push_back({"gatepole", "model\\barrier\\gatepole\\gatepole"});
   t.push_back({"role", "model\\role\\role"});
-  t.push_back({"role" + r, "model\\role\\" + r + "\\model"});
+  t.push_back({"role" + r, "model\\role\\" + rm + "\\model"});
   for (const char* k : {"road0", "road1", "road2"}) t.push_back({k, std::string("model\\road\\road1\\") + k});
   t.push_back({"parkline", "model\\scenery\\parkground\\line\\parkline"});
-  if (rec.skinexhaust != 0) t.push_back({"trailing" + e, "eff\\trailing\\weiqi" + e});
+  if (rec.skinexhaust != 0) t.push_back({"trailing" + e, "eff\\trailing\\weiqi" + em});
   return t;
 }
 

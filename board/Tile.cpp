@@ -1,5 +1,7 @@
 #include "board/Tile.h"
 
+#include "board/SkinLooks.h"
+
 #include <cmath>
 
 #include "board/Car.h"
@@ -61,19 +63,20 @@ void Tile::SkinUp(const GameRecord& rec) {
     if (!model) model = Node::Create("car", node());
     if (Node* old = model->FindChild("car")) old->Destroy();
     std::string key;
+    int digit = 0;
     if (emtt == EmTType::CAR4) {
       key = "car2_3_ex0";
     } else if (emtt == EmTType::CAR3) {
       key = "car3_5_ex0";
     } else {
-      int digit = 0;
-      if (rec.skincar == 1001 || rec.skincar == 1014 || rec.skincar == 1015)
+      if (rec.skincar == 1001 || rec.skincar == 1014 || rec.skincar == 1015 || SkinLooks::Recoloured(rec.skincar))
         digit = (tcolor >= 1 && tcolor <= 3) ? tcolor - 1 : GameModel::RandomInt(0, 3);
       const char* base = emtt == EmTType::CAR0 ? "car2_2_" : emtt == EmTType::CAR1 ? "car2_3_" : "car2_4_";
       key = base + std::to_string(digit) + std::to_string(rec.skincar);
     }
     Node* skin = nullptr;
     if (auto tpl = Game::FindPreWithKey(key)) skin = ModelCache::Instantiate(*tpl, model);
+    if (emtt != EmTType::CAR3 && emtt != EmTType::CAR4) SkinLooks::Apply(skin, rec.skincar, digit);
     if (!skin) {
       // A skin that did not load still leaves the anchors the motion reads.
       skin = Node::Create("car", model);
@@ -91,6 +94,7 @@ void Tile::SkinUp(const GameRecord& rec) {
     }
     Node* skin = nullptr;
     if (auto tpl = Game::FindPreWithKey("role" + std::to_string(rec.skinrole))) skin = ModelCache::Instantiate(*tpl, node());
+    SkinLooks::Apply(skin, rec.skinrole);
     if (!skin) {
       skin = Node::Create("model", node());
       Node::Create("top", skin)->localPosition = {0, 1.0f, 0};

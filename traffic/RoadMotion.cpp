@@ -2,6 +2,7 @@
 // cruising with the corner arcs, the gate pole, the bonus second and the exhaust trail.
 #include <cmath>
 
+#include "board/SkinLooks.h"
 #include "board/Game.h"
 #include "board/GameBus.h"
 #include "board/GameModel.h"
@@ -325,6 +326,7 @@ void Game::_SetTrailing(Car* car) {
   if (!tpl || !model) return;
   Node* trail = ModelCache::Instantiate(*tpl, model);
   if (!trail) return;
+  SkinLooks::Apply(trail, rec.skinexhaust);
   trail->SetActive(false);
   Node* tail = car->traTail.get();
   trail->localPosition = {0, tail ? tail->localPosition.y : 0, 0};

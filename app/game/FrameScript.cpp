@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/UIBase.h"
+
 namespace unpark {
 
 bool FrameScript::Load(const std::string& path, std::string* error) {
@@ -30,6 +32,14 @@ bool FrameScript::Load(const std::string& path, std::string* error) {
       *error = path + ":" + std::to_string(lineNo) + ": expected FRAME down|move|up X Y";
       return false;
     }
+    if (kind == "wheelup" || kind == "wheeldown") {
+      steps_.push_back({frame, {PointerType::Move, {x, y}, 0}, Kind::Wheel, kind == "wheelup" ? 1.0f : -1.0f});
+      continue;
+    }
+    if (kind == "back") {
+      steps_.push_back({frame, {}, Kind::Back, 0});
+      continue;
+    }
     PointerType t;
     if (kind == "down") t = PointerType::Down;
     else if (kind == "move") t = PointerType::Move;
@@ -38,14 +48,18 @@ bool FrameScript::Load(const std::string& path, std::string* error) {
       *error = path + ":" + std::to_string(lineNo) + ": unknown pointer action '" + kind + "'";
       return false;
     }
-    steps_.push_back({frame, {t, {x, y}, 0}});
+    steps_.push_back({frame, {t, {x, y}, 0}, Kind::Pointer, 0});
   }
   return true;
 }
 
 void FrameScript::QueueFrame(long long frame) const {
-  for (const Step& s : steps_)
-    if (s.frame == frame) Input::Queue(s.event);
+  for (const Step& s : steps_) {
+    if (s.frame != frame) continue;
+    if (s.kind == Kind::Pointer) Input::Queue(s.event);
+    else if (s.kind == Kind::Wheel) Input::QueueWheel(WheelEvent{s.event.position, s.wheel});
+    else UIBase::Ins()->OnBack();
+  }
 }
 
 }  // namespace unpark

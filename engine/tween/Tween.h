@@ -108,6 +108,12 @@ class Tween : public TweenOptions<Tween> {
   static Tween LocalPath(Node* node, std::vector<Vec3> points, float duration,
                          PathType type = PathType::Polyline);
 
+  // Shakes the node's local x and y about where it is at the start and puts it back there at the
+  // end: `vibrato` jolts of up to `strength` units, each turning from the last by up to
+  // `randomness` degrees, smaller and smaller when `fadeOut`. Linear unless an ease is set.
+  static Tween ShakePosition(Node* node, float duration, float strength, int vibrato = 10, float randomness = 90,
+                             bool fadeOut = true);
+
   // --- value tweens ---
   static Tween To(std::function<void(float)> setter, float from, float to, float duration);
   static Tween To(std::function<void(Vec3)> setter, Vec3 from, Vec3 to, float duration);

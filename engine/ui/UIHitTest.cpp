@@ -5,15 +5,30 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace unpark {
 namespace {
 
-bool IsTarget(const Node* n) {
-  if (auto* img = n->GetComponent<UIImage>(); img && img->raycastTarget) return true;
+struct SamplerSlot {
+  UIHitTest::AlphaSampler sampler;
+};
+
+bool OpaqueEnough(const UIImage& img, const UIRect& r, Vec2 p) {
+  if (img.alphaHitThreshold <= 0 || img.sprite.empty() || r.w <= 0 || r.h <= 0) return true;
+  auto& sampler = World::Current().Get<SamplerSlot>().sampler;
+  float a = 1;
+  if (!sampler || !sampler(img.sprite, (p.x - r.x) / r.w, 1 - (p.y - r.y) / r.h, &a)) return true;
+  return a >= img.alphaHitThreshold;
+}
+
+bool IsTarget(const Node* n, const UIRect& r, Vec2 p) {
+  if (!r.Contains(p)) return false;
+  if (auto* img = n->GetComponent<UIImage>(); img && img->raycastTarget) return OpaqueEnough(*img, r, p);
   if (auto* t = n->GetComponent<UIText>(); t && t->raycastTarget) return true;
   return false;
 }
@@ -24,9 +39,11 @@ Node* PickIn(Node* n, Vec2 p, const UIRect& parentRect) {
   UIRect r = parentRect;
   if (auto* c = n->GetComponent<Canvas>()) r = c->Rect();
   else if (auto* rt = n->GetComponent<RectTransform>()) r = rt->ComputeRect(parentRect);
+  // A scroll view shows its content only inside itself, and takes hits only there.
+  if (n->GetComponent<ScrollView>() && !r.Contains(p)) return nullptr;
   for (int i = n->childCount() - 1; i >= 0; --i)
     if (Node* hit = PickIn(n->child(i), p, r)) return hit;
-  return IsTarget(n) && r.Contains(p) ? n : nullptr;
+  return IsTarget(n, r, p) ? n : nullptr;
 }
 
 void CollectCanvases(Node* n, std::vector<Node*>& out) {
@@ -39,6 +56,10 @@ void CollectCanvases(Node* n, std::vector<Node*>& out) {
 }
 
 }  // namespace
+
+void UIHitTest::SetAlphaSampler(AlphaSampler sampler) {
+  World::Current().Get<SamplerSlot>().sampler = std::move(sampler);
+}
 
 Node* UIHitTest::PickUnder(Node* root, Vec2 screenPx) {
   if (!root || !root->activeInHierarchy()) return nullptr;

@@ -15,6 +15,9 @@ class UIImage : public CopyableComponent<UIImage> {
   float alpha = 1;     // extra opacity for fades, multiplied with color.a
   bool nativeSize = false;    // size the rect to the sprite's pixels when the sprite is set
   bool raycastTarget = true;  // takes pointer hits
+  // Above 0, only the sprite's pixels at least this opaque take hits (UIHitTest's alpha sampler);
+  // a sprite whose pixels cannot be read takes them on its whole rect.
+  float alphaHitThreshold = 0;
   bool preserveAspect = false;
   std::string TypeName() const override { return "UIImage"; }
 };

@@ -13,6 +13,7 @@
 #include "progress/screens/GameUI.h"
 #include "progress/screens/ResultUI.h"
 #include "progress/screens/RewardUI.h"
+#include "progress/screens/ShopScreens.h"
 
 namespace unpark {
 
@@ -23,6 +24,7 @@ void RegisterGameScreens() {
   RewardUI::RegisterBehaviour();
   BossLvUI::RegisterBehaviour();
   BigcarLvUI::RegisterBehaviour();
+  shopui::RegisterShopScreens();
 }
 
 void BuildGameScene(Scene& /*scene*/) {

@@ -53,10 +53,17 @@ void RewardUI::Update(float) {
 }
 
 void RewardUI::Init(int skinId, int skinRare, std::function<void()> cb, int from) {
+  _Show(rules::SkinReward::Open(User(), skinId, skinRare, from), std::move(cb));
+}
+
+void RewardUI::InitKept(const rules::SkinReward& kept, std::function<void()> cb) { _Show(kept, std::move(cb)); }
+
+void RewardUI::_Show(const rules::SkinReward& r, std::function<void()> cb) {
   _Find();
   callback = std::move(cb);
-  fromui = from;
-  reward = rules::SkinReward::Open(User(), skinId, skinRare, from);
+  fromui = r.from;
+  reward = r;
+  const int skinId = r.skinId, skinRare = r.rarity;
   const rules::SkinReward& w = reward;
   if (auto* img = rewardImg ? rewardImg->GetComponent<UIImage>() : nullptr)
     UIBase::Ins()->LoadSprite("gameres/skin/" + std::to_string(skinId), img);

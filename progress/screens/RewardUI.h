@@ -27,6 +27,8 @@ class RewardUI : public Behaviour, public UIBackHandler {
   std::string TypeName() const override { return kTypeName; }
 
   void Init(int skinId, int skinRare, std::function<void()> cb, int from);
+  // Shows a reward the record holds already (the slot machine keeps its prize as it is drawn).
+  void InitKept(const rules::SkinReward& kept, std::function<void()> cb);
   void OnOKBtn();
   void OnReplaceSkinNext();
   void OnNoReplaceSkinNext();
@@ -38,6 +40,7 @@ class RewardUI : public Behaviour, public UIBackHandler {
  private:
   void _Find();
   void _Close();
+  void _Show(const rules::SkinReward& r, std::function<void()> cb);
   bool bClosing = false;
 };
 

@@ -36,5 +36,8 @@ damage "garbage sound" 'head -c 300 audio/click.ogg > audio/x && mv audio/x audi
 # A short row is named at its row and column, not as columns missing from the header.
 damage "short row" "sed -i '5s/^\\([^,]*,[^,]*\\),.*/\\1/' config/skin.csv" \
   'config/skin.csv:5:3: the row ends after 2 of 4 cells; column "count" has no cell'
+# The reels have no symbol for a pedestrian piece, so the table may not give that prize weight.
+damage "weighted prize without a symbol" "sed -i 's/^6,0,0/6,5,0/' config/slot.csv" "config/slot: prize id 6 has rate 5"
+damage "a skin with no look" "sed -i '/\"1002\": \[/,/\]/d' config/skinPalette.json" "config/skin: skin 1002 has neither"
 grep -q "missing from the header" "$TMP/v.json" && fail "short row: reported as a missing column: $(cat "$TMP/v.json")"
 echo "ok"

@@ -281,5 +281,31 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTheTimeScaleAndDelayReadsTheStartLate) {
   EXPECT_EQ(d->position(), (Vec3{5, 0, 1}));
 }
 
+TEST_F(TweenTest, ShakeStaysWithinItsStrengthFadesAndEndsWhereItBegan) {
+  n->localPosition = {10, 20, 3};
+  bool done = false;
+  Tween::ShakePosition(n, 2, 5, 10, 90, true).OnComplete([&] { done = true; });
+  float firstHalf = 0, lastTenth = 0;
+  for (int i = 0; i < 120 && !done; ++i) {
+    Frame(1.0f / 60);
+    Vec3 d = n->localPosition - Vec3{10, 20, 3};
+    EXPECT_EQ(d.z, 0);
+    EXPECT_LE(d.Length(), 5.001f);
+    if (i < 60) firstHalf = std::max(firstHalf, d.Length());
+    if (i >= 108) lastTenth = std::max(lastTenth, d.Length());
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(n->localPosition, (Vec3{10, 20, 3}));
+  EXPECT_GT(firstHalf, 2.5f);  // it does shake
+  EXPECT_LT(lastTenth, firstHalf * 0.5f);  // and dies down
+
+  // Killed midway and completed, it lands on the start too.
+  Tween t = Tween::ShakePosition(n, 1, 8, 6, 90, false);
+  Frame(0.3f);
+  EXPECT_NE(n->localPosition, (Vec3{10, 20, 3}));
+  t.Complete();
+  EXPECT_EQ(n->localPosition, (Vec3{10, 20, 3}));
+}
+
 }  // namespace
 }  // namespace unpark

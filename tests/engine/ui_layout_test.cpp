@@ -93,5 +93,29 @@ TEST_F(UIHitTestTest, TopmostRaycastTargetWins) {
   EXPECT_EQ(Canvas::Of(popup)->CanvasToScreen({540, 960}), Vec2(270, 480));
 }
 
+TEST_F(UIHitTestTest, AnAlphaThresholdTakesPressesOnlyOnOpaquePixels) {
+  Screen::SetSize(1080, 1920);
+  Node* c = Canvas::Create("c", 0);
+  Node* back = Box(c, "back", {0, 0}, {400, 400});
+  Node* house = Box(c, "house", {0, 0}, {200, 200});  // spans 440..640 x 860..1060
+  auto* img = house->GetComponent<UIImage>();
+  img->sprite = "gameres/home/h1/h1_1";
+  img->alphaHitThreshold = 0.5f;
+  // A picture opaque only in its top half (v < 0.5), more and more so to the right.
+  UIHitTest::SetAlphaSampler([](const std::string& sprite, float u, float v, float* a) {
+    if (sprite != "gameres/home/h1/h1_1") return false;
+    *a = v < 0.5f ? u : 0;
+    return true;
+  });
+  EXPECT_EQ(UIHitTest::Pick({620, 1010}), house);  // top right: opaque
+  EXPECT_EQ(UIHitTest::Pick({460, 1010}), back);   // top left: too faint, the widget behind takes it
+  EXPECT_EQ(UIHitTest::Pick({620, 880}), back);    // bottom: clear
+  img->sprite = "gameres/unknown";  // pixels unknown: the whole rect
+  EXPECT_EQ(UIHitTest::Pick({620, 880}), house);
+  img->sprite = "gameres/home/h1/h1_1";
+  img->alphaHitThreshold = 0;  // no threshold: the whole rect
+  EXPECT_EQ(UIHitTest::Pick({620, 880}), house);
+}
+
 }  // namespace
 }  // namespace unpark::test

@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include "engine/backend/sdl/SpriteAlpha.h"
+#include "engine/ui/UIHitTest.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -138,6 +141,9 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
             std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
             (opt_.offscreen ? " off-screen" : (vsync_ ? " vsync" : " capped")));
   lastTicks_ = frameStart_ = SDL_GetPerformanceCounter();
+  // Presses on pictures with an alpha threshold read the same pixels the renderer draws.
+  UIHitTest::SetAlphaSampler([alpha = std::make_shared<SpriteAlpha>()](const std::string& sprite, float u, float v,
+                                                                       float* a) { return alpha->Sample(sprite, u, v, a); });
   return true;
 }
 
@@ -251,6 +257,15 @@ void SdlBackend::PollInput() {
         if (ev.motion.which != SDL_TOUCH_MOUSEID && owner_ != Owner::Finger)
           Input::Queue({PointerType::Move, WindowToScreen(float(ev.motion.x), float(ev.motion.y)), 0});
         break;
+      case SDL_MOUSEWHEEL: {
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float dy = float(ev.wheel.y);
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+        if (dy != 0) Input::QueueWheel({WindowToScreen(float(x), float(y)), dy});
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
