@@ -15,6 +15,12 @@ struct InputState {
     Input::Listener fn;
   };
   std::vector<Entry> listeners;
+  std::vector<WheelEvent> wheelQueue;
+  struct WheelEntry {
+    int id, priority;
+    Input::WheelListener fn;
+  };
+  std::vector<WheelEntry> wheelListeners;
   int nextId = 1;
   std::function<bool()> blocked;
   bool down = false;
@@ -42,6 +48,29 @@ void Input::Deliver() {
     for (auto& l : snapshot)
       if (l.fn(e)) break;
   }
+  auto wheels = std::move(S().wheelQueue);
+  S().wheelQueue.clear();
+  for (const auto& e : wheels) {
+    if (S().blocked && S().blocked()) continue;
+    auto snapshot = S().wheelListeners;
+    for (auto& l : snapshot)
+      if (l.fn(e)) break;
+  }
+}
+
+void Input::QueueWheel(const WheelEvent& e) { S().wheelQueue.push_back(e); }
+
+int Input::AddWheelListener(int priority, WheelListener l) {
+  int id = S().nextId++;
+  auto& ls = S().wheelListeners;
+  auto it = std::find_if(ls.begin(), ls.end(), [&](const auto& x) { return x.priority < priority; });
+  ls.insert(it, InputState::WheelEntry{id, priority, std::move(l)});
+  return id;
+}
+
+void Input::RemoveWheelListener(int id) {
+  auto& ls = S().wheelListeners;
+  ls.erase(std::remove_if(ls.begin(), ls.end(), [id](const auto& x) { return x.id == id; }), ls.end());
 }
 
 int Input::AddListener(int priority, Listener l) {

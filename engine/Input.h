@@ -17,6 +17,12 @@ struct PointerEvent {
   int pointerId = 0;
 };
 
+// A mouse wheel turn over `position`: `dy` notches, positive when turned away from the user.
+struct WheelEvent {
+  Vec2 position;
+  float dy = 0;
+};
+
 class Input {
  public:
   using Listener = std::function<bool(const PointerEvent&)>;
@@ -26,6 +32,11 @@ class Input {
   static int AddListener(int priority, Listener l);
   static void RemoveListener(int id);
   static void SetFilter(std::function<bool()> blocked);
+  // Wheel turns, delivered after the frame's pointer events, to the same priorities and filter.
+  using WheelListener = std::function<bool(const WheelEvent&)>;
+  static void QueueWheel(const WheelEvent& e);
+  static int AddWheelListener(int priority, WheelListener l);
+  static void RemoveWheelListener(int id);
   // The latest pointer state, as a polled API would see it.
   static bool pointerDown();
   static Vec2 pointerPosition();

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace unpark {
@@ -24,6 +25,8 @@ Node* PickIn(Node* n, Vec2 p, const UIRect& parentRect) {
   UIRect r = parentRect;
   if (auto* c = n->GetComponent<Canvas>()) r = c->Rect();
   else if (auto* rt = n->GetComponent<RectTransform>()) r = rt->ComputeRect(parentRect);
+  // A scroll view shows its content only inside itself, and takes hits only there.
+  if (n->GetComponent<ScrollView>() && !r.Contains(p)) return nullptr;
   for (int i = n->childCount() - 1; i >= 0; --i)
     if (Node* hit = PickIn(n->child(i), p, r)) return hit;
   return IsTarget(n) && r.Contains(p) ? n : nullptr;

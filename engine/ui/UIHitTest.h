@@ -1,6 +1,7 @@
 #pragma once
 // Which widget a pointer is over: the topmost active widget whose rect contains the point and whose
-// image or text is a raycast target, across all canvases of the loaded scenes.
+// image or text is a raycast target, across all canvases of the loaded scenes. A scroll view's
+// children are hit only inside the view.
 #include "engine/Math.h"
 
 namespace unpark {

@@ -129,10 +129,21 @@ bool ParseText(JsonReader& r, const json& v, const std::string& path, UIText* t)
   return true;
 }
 
+bool ParseScroll(JsonReader& r, const json& v, const std::string& path, ScrollSettings* s) {
+  if (!r.Object(v, path) || !r.OnlyKnown(v, path, {"horizontal", "vertical", "inertia", "elastic", "content"}))
+    return false;
+  if (v.contains("horizontal") && !r.Bool(v["horizontal"], M(path, "horizontal"), &s->horizontal)) return false;
+  if (v.contains("vertical") && !r.Bool(v["vertical"], M(path, "vertical"), &s->vertical)) return false;
+  if (v.contains("inertia") && !r.Bool(v["inertia"], M(path, "inertia"), &s->inertia)) return false;
+  if (v.contains("elastic") && !r.Bool(v["elastic"], M(path, "elastic"), &s->elastic)) return false;
+  if (v.contains("content") && !r.String(v["content"], M(path, "content"), &s->content)) return false;
+  return true;
+}
+
 bool ParseWidget(JsonReader& r, const json& v, const std::string& path, UINodeDef* out) {
   if (!r.Object(v, path.empty() ? "(top)" : path) ||
-      !r.OnlyKnown(v, path, {"name", "active", "rect", "scale", "rot", "image", "fill", "text", "behaviour",
-                             "children"}))
+      !r.OnlyKnown(v, path, {"name", "active", "rect", "scale", "rot", "image", "fill", "text", "scroll",
+                             "behaviour", "children"}))
     return false;
   if (v.contains("name") && !r.String(v["name"], M(path, "name"), &out->name)) return false;
   if (v.contains("active") && !r.Bool(v["active"], M(path, "active"), &out->active)) return false;
@@ -163,6 +174,11 @@ bool ParseWidget(JsonReader& r, const json& v, const std::string& path, UINodeDe
     UIText t;
     if (!ParseText(r, v["text"], M(path, "text"), &t)) return false;
     out->text = t;
+  }
+  if (v.contains("scroll")) {
+    ScrollSettings sc;
+    if (!ParseScroll(r, v["scroll"], M(path, "scroll"), &sc)) return false;
+    out->scroll = sc;
   }
   if (v.contains("behaviour")) {
     const json& b = v["behaviour"];
@@ -213,6 +229,7 @@ Node* Build(const UINodeDef& d, Node* parent) {
   if (d.fill) n->Attach(d.fill->Clone());
   if (d.text) n->Attach(d.text->Clone());
   for (const auto& c : d.children) Build(c, n);
+  if (d.scroll) n->AddComponent<ScrollView>(*d.scroll);
   // After the children, so that a behaviour's constructor already sees its subtree.
   for (const auto& b : d.behaviours) n->Attach(UIBehaviourRegistry::Create(b));
   return n;

@@ -12,6 +12,7 @@
 
 #include "engine/Math.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace unpark {
@@ -28,6 +29,7 @@ struct UINodeDef {
   std::optional<UIImage> image;
   std::optional<UIFillImage> fill;
   std::optional<UIText> text;
+  std::optional<ScrollSettings> scroll;
   std::vector<std::string> behaviours;
   std::string behavioursPath;  // member path, for the error when one is not registered
   std::vector<UINodeDef> children;

@@ -120,6 +120,7 @@ TEST_F(UITemplatesTest, BadTemplatesAndUnknownBehavioursNameTheFileAndTheMember)
       {R"({"image": {}, "fill": {}})", "fill: a widget has either"},
       {R"({"children": [{"behaviour": "NoSuchScreen"}]})", "children[0].behaviour: no behaviour class \"NoSuchScreen\""},
       {R"({"imgae": {}})", "imgae: unknown member"},
+      {R"({"scroll": {"vertical": 1}})", "scroll.vertical"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -249,6 +249,15 @@ void SdlBackend::PollInput() {
         if (ev.motion.which != SDL_TOUCH_MOUSEID && owner_ != Owner::Finger)
           Input::Queue({PointerType::Move, WindowToScreen(float(ev.motion.x), float(ev.motion.y)), 0});
         break;
+      case SDL_MOUSEWHEEL: {
+        if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float dy = float(ev.wheel.y);
+        if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+        if (dy != 0) Input::QueueWheel({WindowToScreen(float(x), float(y)), dy});
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace unpark {
@@ -235,7 +236,37 @@ void UiRenderer::Walk(Node* n, const UIRect& parentRect, const Affine& parentM) 
     if (auto* img = dynamic_cast<UIImage*>(comp.get())) DrawImage(*img, r, m);
     else if (auto* txt = dynamic_cast<UIText*>(comp.get())) DrawText(*txt, r, m);
   }
+  if (n->GetComponent<ScrollView>()) {
+    // A scroll view clips its content to its own rect (its bounding box on screen).
+    Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+                 m.Apply({r.x + r.w, r.y + r.h})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& q : c) {
+      x0 = std::min(x0, q.x);
+      x1 = std::max(x1, q.x);
+      y0 = std::min(y0, q.y);
+      y1 = std::max(y1, q.y);
+    }
+    ClipBox saved = clip_;
+    clip_ = {std::max(clip_.x0, x0), std::max(clip_.y0, y0), std::min(clip_.x1, x1), std::min(clip_.y1, y1)};
+    ApplyClip();
+    for (int i = 0; i < n->childCount(); ++i) Walk(n->child(i), r, m);
+    clip_ = saved;
+    ApplyClip();
+    return;
+  }
   for (int i = 0; i < n->childCount(); ++i) Walk(n->child(i), r, m);
+}
+
+void UiRenderer::ApplyClip() {
+  if (clip_.x0 <= 0 && clip_.y0 <= 0 && clip_.x1 >= float(width_) && clip_.y1 >= float(height_)) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  int x = int(std::floor(clip_.x0)), y = int(std::floor(clip_.y0));
+  int w = std::max(0, int(std::ceil(clip_.x1)) - x), h = std::max(0, int(std::ceil(clip_.y1)) - y);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
 }
 
 void UiRenderer::Render(int width, int height) {
@@ -258,9 +289,13 @@ void UiRenderer::Render(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     scale_ = Canvas::ScaleFactor(float(width), float(height));
+    width_ = width;
+    height_ = height;
+    clip_ = {0, 0, float(width), float(height)};
     Affine m{scale_, 0, 0, scale_, 0, 0};
     for (Node* c : canvases) Walk(c, c->GetComponent<Canvas>()->Rect(), m);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
   }
   texts_.EndFrame();

@@ -2,7 +2,7 @@
 // Draws the UI canvases over the world: images (sprites, or a tinted rounded rectangle while a
 // sprite has no pixels), fill images (horizontal, vertical, radial) and texts, in canvas order,
 // parents before children, laid out in canvas units and scaled to the screen. A node's scale and
-// rotation turn it and its children about its pivot.
+// rotation turn it and its children about its pivot. A scroll view clips its children.
 #include <epoxy/gl.h>
 
 #include "engine/Math.h"
@@ -40,6 +40,7 @@ class UiRenderer {
   void Walk(Node* n, const UIRect& parentRect, const Affine& m);
   void DrawImage(const UIImage& img, const UIRect& r, const Affine& m);
   void DrawText(const UIText& t, const UIRect& r, const Affine& m);
+  void ApplyClip();
   void Quad(const UIRect& r, const Affine& m, float u0, float v0, float u1, float v1);
 
   GlProgram prog_;
@@ -47,6 +48,12 @@ class UiRenderer {
   SpriteTextures sprites_;
   TextTextures texts_;
   float scale_ = 1;
+  // The scissor box in screen pixels that scroll views above the current node leave.
+  struct ClipBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  ClipBox clip_;
+  int width_ = 0, height_ = 0;
   int widgets_ = 0;
 };
 
