@@ -102,8 +102,9 @@ class UIBase : public MonoSingleton<UIBase> {
   // Slides `enters` in and `leaves` out by uiwidth; func once every move ended (or was stopped).
   void NodeMoveAinm(bool dirRight, std::vector<Node*> enters, std::vector<Node*> leaves, std::function<void()> func,
                     bool bAinm = true);
-  // A back action: closes the pop window, else the page. False when nothing was closed (nothing
-  // open, or input locked by an animation or an ad).
+  // A back action: closes the pop window, else the page; a dialog with a UIBackHandler, or a page
+  // with a UIPageBackHandler, is asked instead and closes itself. False when nothing was closed (nothing open, or input locked
+  // by an animation or an ad).
   bool OnBack();
   bool IsPOPClosing() const { return popClosing_; }
 

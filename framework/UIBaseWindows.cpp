@@ -345,6 +345,23 @@ void UIBase::NodeMoveAinm(bool dirRight, std::vector<Node*> enters, std::vector<
   _Watch(std::move(alive), done, finish);
 }
 
+namespace {
+// The page's own back handler, on the page under the slot's holder.
+UIPageBackHandler* PageBackHandlerOf(Node* holder) {
+  if (!holder) return nullptr;
+  for (int i = 0; i < holder->childCount(); ++i) {
+    Node* page = holder->child(i);
+    if (!page->activeSelf() || page->destroyed()) continue;
+    for (const auto& comp : page->components()) {
+      auto* b = dynamic_cast<Behaviour*>(comp.get());
+      if (b && !b->enabled) continue;
+      if (auto* h = dynamic_cast<UIPageBackHandler*>(comp.get())) return h;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
 bool UIBase::OnBack() {
   if (IsTouchLock()) return false;
   if (Node* pop = GetCurPOPWin(); pop && !popClosing_) {
@@ -362,6 +379,14 @@ bool UIBase::OnBack() {
     return true;
   }
   if (moveState_ == _MoveState::Shown || moveState_ == _MoveState::Loading) {
+    // A page that answers the back action closes itself, so its own guards and clean-up run
+    // (a tutorial step that must not be left, music to stop, what changed to report).
+    if (moveState_ == _MoveState::Shown) {
+      if (UIPageBackHandler* h = PageBackHandlerOf(GetCurMoveContent())) {
+        h->OnPageBack();
+        return true;
+      }
+    }
     CloseMoveWin(true, -1);
     return true;
   }

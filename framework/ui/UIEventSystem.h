@@ -27,6 +27,14 @@ class UIBackHandler {
   virtual void OnBackAction() = 0;
 };
 
+// A sliding page that answers the back action itself, as its own close button would: it closes
+// itself, or stays while one of its guards holds.
+class UIPageBackHandler {
+ public:
+  virtual ~UIPageBackHandler() = default;
+  virtual void OnPageBack() = 0;
+};
+
 class UIEventSystem final : public Behaviour {
  public:
   static constexpr int kPriority = 1000;

@@ -224,5 +224,31 @@ TEST_F(UIWindows, BackActionClosesThePopThenThePage) {
   EXPECT_FALSE(ui->OnBack());
 }
 
+// A page with its own back answer: a guard that keeps it, and the close that its button makes.
+class GuardedPage final : public Behaviour, public UIPageBackHandler {
+ public:
+  bool guard = true;
+  int asked = 0;
+  void OnPageBack() override {
+    ++asked;
+    if (!guard) UIBase::Ins()->CloseMoveWin();
+  }
+};
+
+TEST_F(UIWindows, BackActionAsksTheOpenPageFirst) {
+  Node* page = nullptr;
+  ui->MoveWinAinm("prefabs/languageui", true, {}, [&](Node* p) { page = p; });
+  ASSERT_TRUE(Until([&] { return page != nullptr && !ui->IsTouchLock(); }));
+  auto* h = page->AddComponent<GuardedPage>();
+  EXPECT_TRUE(ui->OnBack());
+  Frames(60);
+  EXPECT_EQ(h->asked, 1);
+  EXPECT_NE(ui->GetCurMoveWin(), nullptr);  // its guard kept it
+  h->guard = false;
+  EXPECT_TRUE(ui->OnBack());
+  EXPECT_EQ(h->asked, 2);
+  ASSERT_TRUE(Until([&] { return ui->GetCurMoveWin() == nullptr; }));
+}
+
 }  // namespace
 }  // namespace unpark::test
