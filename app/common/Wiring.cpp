@@ -4,7 +4,9 @@
 #include "board/Game.h"
 #include "board/GameRecord.h"
 #include "engine/AssetPath.h"
+#include "features/BoxNoviceUI.h"
 #include "features/NoviceManager.h"
+#include "features/NoviceUI.h"
 #include "framework/AudioSettings.h"
 #include "framework/Amounts.h"
 #include "framework/BypassAudioManager.h"
@@ -143,6 +145,8 @@ void InstallLevelScreens() {
   s.sendEvent = [](const std::string& name) { AnalyticsManager::Ins()->SendEvent(name); };
   s.isNovice = [](int32_t step) { return NoviceManager::Ins()->IsNovice(step); };
   GameUIServices::Set(std::move(s));
+  NoviceUI::RegisterBehaviour();
+  BoxNoviceUI::RegisterBehaviour();
   AppSetup::SetGameSceneBuilder(&BuildGameScene);
 }
 

@@ -22,13 +22,10 @@ void Unbind(Node* n) {
   if (auto* b = n ? n->GetComponent<NewButton>() : nullptr) b->onClick.RemoveAllListeners();
 }
 
-Vec2 Pos(const Node* n) {
-  auto* rt = n ? n->GetComponent<RectTransform>() : nullptr;
-  return rt ? rt->anchoredPosition() : Vec2{};
-}
+Vec2 Pos(const Node* n) { return n ? Vec2{n->localPosition.x, n->localPosition.y} : Vec2{}; }
 
 void SetPos(Node* n, Vec2 p) {
-  if (auto* rt = n ? n->GetComponent<RectTransform>() : nullptr) rt->SetAnchoredPosition(p);
+  if (n) n->localPosition = {p.x, p.y, n->localPosition.z};
 }
 
 Vec2 Size(const Node* n) {
@@ -69,7 +66,8 @@ void StackRows(Node* content, float step, float firstY) {
   for (int i = 0; i < content->childCount(); ++i) {
     Node* c = content->child(i);
     if (!c->activeSelf()) continue;
-    SetPos(c, {0, firstY - step * (float(shown) + 0.5f)});
+    // Rows hang from the sheet's top edge, so the sheet can grow downwards.
+    if (auto* rt = c->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, firstY - step * (float(shown) + 0.5f)});
     ++shown;
   }
   Vec2 s = Size(content);

@@ -18,6 +18,7 @@ namespace pagekit {
 Node* CloneRow(const Node* preItem, Node* parent);
 // Removes every press handler of n's button (none: nothing).
 void Unbind(Node* n);
+// Positions are local, relative to the parent's centre (the pages anchor their parts there).
 Vec2 Pos(const Node* n);
 void SetPos(Node* n, Vec2 p);
 Vec2 Size(const Node* n);
@@ -26,7 +27,8 @@ void SetSize(Node* n, Vec2 s);
 void SetSprite(Node* n, const std::string& path, Vec2 size = {});
 // Turns every shown node named "glow" under `root` by `degrees` about z.
 void TurnGlows(Node* root, float degrees);
-// Puts the children of `content` in a column from its top, `step` apart, and sizes it to fit.
+// Puts the children of `content` (rows anchored at its top edge) in a column, `step` apart, and
+// sizes it to fit.
 void StackRows(Node* content, float step, float firstY = 0);
 // Fits the page's header to the safe top and moves it down by the banner; returns its local y.
 float FitHeader(Node* top);
