@@ -91,6 +91,8 @@ void ChristmasUI::_SetItem(size_t index) {
       break;
     case rules::SockRowKind::None: break;
   }
+  const int32_t amount = r.coin > 0 ? r.coin : r.ticket > 0 ? r.ticket : 0;
+  SetTxt(item->FindChild("name"), amount > 0 ? "x" + std::to_string(amount) : "");
   Show(item->FindChild("gray"), soldOut);
   Node* bar = item->FindChild("bar");
   Show(bar, !soldOut && r.quotaCount > 1);
