@@ -26,6 +26,12 @@ std::string ChestSprite(int32_t id, bool open) {
   return std::string("gameres/task/") + (open ? "taskIconOpen" : "taskIcon") + (id == 1 || id % 2 == 0 ? "0" : "1");
 }
 
+// The chest keeps the size the template gives it, whatever the picture's own.
+void SetChest(Node* item, int32_t id, bool open) {
+  Node* icon = item ? item->FindDeep("icon") : nullptr;
+  SetSprite(icon, ChestSprite(id, open), Size(icon));
+}
+
 int32_t SkinRarity(int32_t skin) {
   for (const auto& s : CsvManager::Ins().FindModeSkinAll(skin / 1000, 4))
     if (s && s->id == skin) return s->quality;
@@ -77,7 +83,7 @@ void ExtraRewardUI::_SetItem(Node* item, const ExtraRewardData& row, bool first)
   if (first) SetTxt(item->FindDeep("num"), std::to_string(row.target));
   const UserData* u = UserData::user.get();
   bool claimed = u && rules::ChestStateOf(*u, track(), row) == rules::ChestState::Claimed;
-  SetSprite(item->FindDeep("icon"), ChestSprite(row.id, claimed));
+  SetChest(item, row.id, claimed);
   _SetItemBtn(item, row);
 }
 
@@ -175,7 +181,7 @@ void ExtraRewardUI::OnChest(int32_t id) {
     if (Node* it = items_[index].get()) {
       Unbind(it);
       Show(it->FindDeep("glow"), false);
-      SetSprite(it->FindDeep("icon"), ChestSprite(id, true));
+      SetChest(it, id, true);
       Tweens::KillById(_WobbleId(id));
       if (Node* icon = it->FindDeep("icon")) icon->SetLocalEulerAngles({0, 0, 0});
     }
@@ -186,7 +192,7 @@ void ExtraRewardUI::OnChest(int32_t id) {
       ExtraRewardUI* s = self.get();
       if (!s) return;
       for (size_t i = 0; i < s->rows_.size() && i < s->items_.size(); ++i)
-        if (Node* it = s->items_[i].get()) SetSprite(it->FindDeep("icon"), ChestSprite(s->rows_[i]->id, false));
+        if (Node* it = s->items_[i].get()) SetChest(it, s->rows_[i]->id, false);
       s->SetProgress(false);
     }, 1.0f, this);
   }
