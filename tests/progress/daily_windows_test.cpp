@@ -103,7 +103,9 @@ TEST_F(DailyWindowsTest, EachPageOpensScrollsAndClosesByItsButtonAndByBack) {
       ASSERT_NE(content, nullptr);
       EXPECT_GT(content->childCount(), 0);
       const bool overflows = RectTransform::RectOf(content).h > RectTransform::RectOf(view).h;
-      if (p.path == std::string(DifficultyUI::kTemplate)) EXPECT_TRUE(overflows);  // thirty entries
+      if (p.path == std::string(DifficultyUI::kTemplate)) {
+        EXPECT_TRUE(overflows);  // thirty entries
+      }
       if (overflows) {
         const float y = content->localPosition.y;
         Input::QueueWheel({Center(view), -2});
