@@ -64,13 +64,14 @@ void NoviceUI::Init(const std::string& path, Vec3 wpos, Vec2 size, float scale, 
   UIBase* ui = UIBase::Ins();
   const bool own = size.x * size.x + size.y * size.y < 1e-10f;
   CompRef<NoviceUI> self(this);
-  ui->LoadSprite(path, [self, wpos, size, scale, own](std::shared_ptr<const SpriteAsset> sprite) {
+  ui->LoadSprite(path, [self, path, wpos, size, scale, own](std::shared_ptr<const SpriteAsset> sprite) {
     NoviceUI* s = self.get();
     if (!s) return;
     Node* m = s->mask.get();
     Vec2 hole = own ? (sprite ? sprite->size : SizeOf(m)) : Vec2{size.x - 10, size.y - 2};
     if (m) {
-      if (auto* im = m->GetComponent<UIImage>(); im && sprite) im->sprite = sprite->name;
+      // A picture that cannot be found still names what was asked for (it draws as its tint).
+      if (auto* im = m->GetComponent<UIImage>()) im->sprite = sprite ? sprite->name : path;
       SetSize(m, hole);
       m->SetActive(true);
       m->localPosition = wpos;
