@@ -5,6 +5,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/ui/UIBehaviourRegistry.h"
+#include "engine/ui/UITemplates.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/ui/NewButton.h"
@@ -59,6 +60,9 @@ void ChristmasUI::Start() {
                                       std::to_string(GameModel::christams_dailySock));
   }
 
+  // What the socks can buy is only clear next to how many there are.
+  if (Node* socks = UITemplates::Instantiate("prefabs/sockbarui", t ? t : n)) socks->localPosition = {0, -230, 0};
+
   Node* content = scrollView ? scrollView->FindDeep("content") : nullptr;
   if (auto table = CsvManager::Ins().GetCsvFileDatas<ChristmasData>())
     for (const auto& [id, row] : *table) {
@@ -77,18 +81,10 @@ void ChristmasUI::_SetItem(size_t index) {
   const bool soldOut = rules::SockRowSoldOut(*u, r);
   Node* icon = item->FindChild("icon");
   switch (rules::SockRowKindOf(r)) {
-    case rules::SockRowKind::Coin:
-      SetSprite(icon, "gameres/common/coins1");
-      if (icon) icon->localScale = {1.8f, 1.8f, 1};
-      break;
-    case rules::SockRowKind::Ticket:
-      SetSprite(icon, "gameres/common/ticket");
-      if (icon) icon->localScale = {1.6f, 1.6f, 1};
-      break;
-    case rules::SockRowKind::Skin:
-      SetSprite(icon, "gameres/skin/" + std::to_string(r.skin));
-      if (icon) icon->localScale = {0.45f, 0.45f, 1};
-      break;
+    // Sized to sit in the row whatever the picture's own size.
+    case rules::SockRowKind::Coin: SetSprite(icon, "gameres/common/coins1", {120, 120}); break;
+    case rules::SockRowKind::Ticket: SetSprite(icon, "gameres/common/ticket", {140, 118}); break;
+    case rules::SockRowKind::Skin: SetSprite(icon, "gameres/skin/" + std::to_string(r.skin), {150, 150}); break;
     case rules::SockRowKind::None: break;
   }
   const int32_t amount = r.coin > 0 ? r.coin : r.ticket > 0 ? r.ticket : 0;
@@ -96,6 +92,8 @@ void ChristmasUI::_SetItem(size_t index) {
   Show(item->FindChild("gray"), soldOut);
   Node* bar = item->FindChild("bar");
   Show(bar, !soldOut && r.quotaCount > 1);
+  if (r.quotaCount > 0)
+    SetFill(bar ? bar->FindChild("bar1") : nullptr, float(rules::SockRowRemaining(*u, r)) / float(r.quotaCount));
   SetTxt(bar ? bar->FindChild("num") : nullptr,
          std::to_string(rules::SockRowRemaining(*u, r)) + "/" + std::to_string(r.quotaCount));
   Node* btn = item->FindChild("btn");

@@ -1,5 +1,9 @@
 #include "progress/screens/PageKit.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
@@ -80,6 +84,11 @@ float FitHeader(Node* top) {
   ui->ToAdaptations({top}, {}, {}, {}, {});
   Vec2 p = Pos(top);
   p.y -= ui->bannerHeight;
+  // On a screen wider than a phone's the fitting moves the header down; it stays at the top
+  // (below the safe area) instead, so the list gets the room.
+  const float safe = std::max(0.0f, (float(Screen::height()) - Screen::safeArea().h) / 3.3f);
+  const float highest = ui->uiheight / 2.0f - ui->bannerHeight - Size(top).y / 2 - safe;
+  p.y = std::max(p.y, highest);
   SetPos(top, p);
   return p.y;
 }
