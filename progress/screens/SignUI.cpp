@@ -43,7 +43,7 @@ void SignUI::Start() {
   float y = 0.25f * (float(ui->uiheight) - ui->bannerHeight - h) + 0.5f * h + win->localPosition.y;
   if (Node* coins = UITemplates::Instantiate("prefabs/iconbarui", holder)) coins->localPosition = {-0.25f * ui->uiwidth, y, 0};
   if (Node* tickets = UITemplates::Instantiate("prefabs/ticketbarui", holder))
-    tickets->localPosition = {-0.25f * ui->uiwidth + 275, y, 0};
+    tickets->localPosition = {-0.25f * ui->uiwidth + 330, y, 0};  // clear of the coin counter
 
   const UserData* u = UserData::user.get();
   const int claimed = u ? u->signDays : 0;
