@@ -6,6 +6,7 @@
 #include "framework/ui/NewButton.h"
 #include "progress/record/UserData.h"
 #include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/PageKit.h"
 
 namespace unpark {
 
@@ -25,6 +26,7 @@ void BoxNoviceUI::Open() {
 void BoxNoviceUI::Start() {
   SetTxt(node()->FindDeep("tt_txt"), L("box_novice"));
   SetTxt(node()->FindDeep("hint_txt"), L("box_hint"));
+  pagekit::LocalizeTexts(node(), {{"closeBtn", "btn_ok"}});
   CompRef<BoxNoviceUI> self(this);
   NewButton::Bind(node()->FindDeep("closeBtn"), [self] {
     if (BoxNoviceUI* s = self.get()) s->OnClose();

@@ -38,6 +38,8 @@ void ChristmasUI::Start() {
   scrollView = n->FindDeep("scrollView");
   preItem = n->FindDeep("preItem");
   Show(preItem.get(), false);
+  LocalizeTexts(top.get(), {{"title", "christmas_shop"}});
+  LocalizeTexts(preItem.get(), {{"gray", "sold_out"}});
   CompRef<ChristmasUI> self(this);
   NewButton::Bind(n->FindDeep("closeBtn"), [self] {
     if (ChristmasUI* s = self.get()) s->OnClose();

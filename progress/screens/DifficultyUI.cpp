@@ -38,6 +38,8 @@ void DifficultyUI::Start() {
   preItem = n->FindDeep("preItem");
   extraReward = n->FindDeep("extraReward");
   Show(preItem.get(), false);
+  LocalizeTexts(top.get(), {{"title", "daily_challenges"}});
+  LocalizeTexts(preItem.get(), {{"play", "btn_play"}, {"restart", "btn_replay"}});
   CompRef<DifficultyUI> self(this);
   NewButton::Bind(n->FindDeep("closeBtn"), [self] {
     if (DifficultyUI* s = self.get()) s->OnClose();

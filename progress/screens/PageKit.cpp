@@ -124,6 +124,21 @@ std::string LF(const std::string& key, const std::string& arg) {
   return s.empty() ? key + " " + arg : s;
 }
 
+namespace {
+void LocalizeUnder(Node* n, const std::string& name, const std::string& text) {
+  for (int i = 0; i < n->childCount(); ++i) {
+    Node* c = n->child(i);
+    if (c->name == name) gameui::SetTxt(c, text);
+    LocalizeUnder(c, name, text);
+  }
+}
+}  // namespace
+
+void LocalizeTexts(Node* root, std::initializer_list<std::pair<const char*, const char*>> nameKeys) {
+  if (!root) return;
+  for (const auto& [name, key] : nameKeys) LocalizeUnder(root, name, gameui::L(key));
+}
+
 std::string CoinIcon(int coins) { return "gameres/common/coins" + std::to_string(rules::CoinIconSize(coins)); }
 
 }  // namespace unpark::pagekit

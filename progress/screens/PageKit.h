@@ -3,6 +3,8 @@
 // rows copied from a template, rect positions and sizes, sprites, turning glows and the stamp that
 // lands on a claimed reward.
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <string>
 
 #include "engine/Math.h"
@@ -38,6 +40,8 @@ void Stamp(Node* stamp, Node* at, float fromScale, float in, float bump, float b
 // The localised format text filled with one argument ("Day {0}"); the key and the argument while no
 // language table is loaded.
 std::string LF(const std::string& key, const std::string& arg);
+// Sets the localised text of each named node under `root` (every one of that name).
+void LocalizeTexts(Node* root, std::initializer_list<std::pair<const char*, const char*>> nameKeys);
 // The coin picture for an amount: "gameres/common/coins" + 1..4.
 std::string CoinIcon(int coins);
 

@@ -34,6 +34,7 @@ void SignUI::Start() {
   });
   Show(node()->FindDeep("grayBtn"), false);
   Show(yesAnim.get(), false);
+  LocalizeTexts(node(), {{"title", "daily_sign_in"}, {"claimBtn", "btn_claim"}, {"grayBtn", "btn_claimed"}});
 
   // The coin and ticket counters beside the window, as the result window places its own.
   UIBase* ui = UIBase::Ins();

@@ -35,6 +35,8 @@ void TaskUI::Start() {
   gotAnim = n->FindDeep("gotAnim");
   Show(gotAnim.get(), false);
   Show(preItem.get(), false);
+  LocalizeTexts(top.get(), {{"title", "daily_tasks"}});
+  LocalizeTexts(preItem.get(), {{"gotoBtn", "btn_go"}, {"notBtn", "btn_go"}, {"getBtn", "btn_claim"}});
   CompRef<TaskUI> self(this);
   NewButton::Bind(n->FindDeep("closeBtn"), [self] {
     if (TaskUI* s = self.get()) s->OnCloseBtn();
