@@ -49,8 +49,10 @@ void NoviceUI::PlaceHole(Vec3 p, Vec2 hole) {
     SetSize(frame, hole);
   }
   const float hw = hole.x / 2, hh = hole.y / 2;
-  const Vec3 corners[4] = {{p.x - hw, p.y + hh, 0}, {p.x + hw, p.y + hh, 0}, {p.x + hw, p.y - hh, 0},
-                           {p.x - hw, p.y - hh, 0}};
+  // Each panel reaches a unit over the edge it shares with the next, so no seam shows between them.
+  constexpr float o = 1;
+  const Vec3 corners[4] = {{p.x - hw - o, p.y + hh, 0}, {p.x + hw, p.y + hh + o, 0}, {p.x + hw + o, p.y - hh, 0},
+                           {p.x - hw, p.y - hh - o, 0}};
   for (int i = 0; i < 4; ++i)
     if (Node* panel = bgs[size_t(i + 1)].get()) {
       panel->SetActive(true);
