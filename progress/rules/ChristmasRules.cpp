@@ -72,12 +72,6 @@ std::string SeasonSubtitle(const TimeLeft& t, const std::string& label) {
   return s + ")";
 }
 
-int32_t SockRoom(const UserData& u) {
-  int32_t daily = GameModel::christams_dailySock - u.dailySock;
-  int32_t total = GameModel::christams_sockSum - u.sockSum;
-  return std::max(0, std::min(daily, total));
-}
-
 float DailySockFill(const UserData& u) {
   return std::clamp(float(u.dailySock) / float(GameModel::christams_dailySock), 0.0f, 1.0f);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The seasonal sock shop on the record: what each row sells, whether it is sold out, buying it,
-// the time left in the event and the daily and total sock caps.
+// the time left in the event and the daily sock bar.
 #include <cstdint>
 #include <string>
 
@@ -33,8 +33,6 @@ TimeLeft SeasonTimeLeft(int64_t endLocalMs, int64_t nowLocalMs);
 // "(<label>:<d>D <h>H)" with the parts that are at least 1; empty when nothing is left.
 std::string SeasonSubtitle(const TimeLeft& t, const std::string& label);
 
-// Socks the player can still collect now: under both the daily and the whole-event cap.
-int32_t SockRoom(const UserData& u);
 // The daily bar: collected today out of the daily cap, 0 to 1.
 float DailySockFill(const UserData& u);
 

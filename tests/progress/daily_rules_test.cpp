@@ -294,17 +294,13 @@ TEST_F(DailyRulesTest, SockShopQuotasAreSharedPerKindAndSkinsAreOwnedWhenBought)
   EXPECT_EQ(r.sock, 550);
 }
 
-TEST_F(DailyRulesTest, SockCapsBoundWhatCanStillBeCollected) {
+TEST_F(DailyRulesTest, TheDailySockBarStopsFull) {
   struct Case {
-    int daily, sum, room;
+    int daily;
     float fill;
   };
-  const Case cases[] = {{0, 0, 100, 0}, {98, 100, 2, 0.98f}, {10, 695, 5, 0.1f}, {100, 300, 0, 1}, {104, 300, 0, 1},
-                        {20, 700, 0, 0.2f}};
-  for (const Case& c : cases) {
+  for (const Case& c : {Case{0, 0}, Case{40, 0.4f}, Case{100, 1}, Case{104, 1}}) {
     u().dailySock = c.daily;
-    u().sockSum = c.sum;
-    EXPECT_EQ(rules::SockRoom(u()), c.room) << c.daily << "/" << c.sum;
     EXPECT_FLOAT_EQ(rules::DailySockFill(u()), c.fill) << c.daily;
   }
 }
