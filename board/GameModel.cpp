@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/SeasonDates.h"
 #include "engine/Clock.h"
 #include "engine/World.h"
 
@@ -86,8 +87,10 @@ std::string GameModel::MillisecondsTo00_00(int64_t ms) {
 bool GameModel::IsChristmasActive(int64_t nowMs, int localOffsetMinutes) {
   DateTime d = GetDateTime(nowMs + int64_t(localOffsetMinutes) * 60000);
   int64_t localDay = DaysFromCivil(d.year, d.month, d.day);
-  // Start 10 December 2023, end 12 January 2024 (month/day/year in the constants).
-  return localDay > DaysFromCivil(2023, 12, 10) && localDay < DaysFromCivil(2024, 1, 12);
+  // The dates come from the season file, so a new season needs no code change.
+  const SeasonWindow& w = SeasonDates::Christmas();
+  auto day = [](int64_t ms) { return ms >= 0 ? ms / 86400000 : -((-ms + 86399999) / 86400000); };
+  return localDay > day(w.startMs) && localDay < day(w.endMs);
 }
 
 }  // namespace unpark

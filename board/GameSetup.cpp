@@ -292,12 +292,9 @@ void Game::InitGame() {
   LocalEvent::On("show_bestoutcar", "Game::OnShowBestOut", [self] { self->_StartBestOut(); }, board);
   if (rec.noviceLv1Pending || rec.noviceLv2Pending || rec.noviceLv3Pending)
     UIBase::AddTime([] { GameBus::Send("show_bestoutcar"); }, 0.8f, board, "bestout_novice", true, true);
+  // The box hint is asked for; the record remembers it once its pop-up has really opened.
   LocalEvent::On("show_boxnovice", "Game::OnShowBoxNovice", [self] {
-    GameRecord& r = self->playerRecord;
-    if (!r.isShowBoxNovice && !self->mBoxs.empty()) {
-      r.isShowBoxNovice = true;
-      r.Commit();
-    }
+    if (!self->playerRecord.isShowBoxNovice && !self->mBoxs.empty()) GameBus::Send("open_boxnovice");
   }, board);
   if (rec.ordinarylv < 3 || !rec.canSignToday) GameBus::Send("show_boxnovice");
   // One skin id or a list of them.

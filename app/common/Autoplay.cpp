@@ -88,6 +88,14 @@ Node* CurrentOffer() {
   return nullptr;
 }
 
+// A pop-up that opens over a level by itself (the sign-in, the box hint): not a result or an offer.
+Node* CurrentNotice() {
+  UIBase* ui = UIBase::Existing();
+  Node* content = ui ? ui->GetCurPOPContent() : nullptr;
+  if (!content || content->destroyed() || CurrentResult() || CurrentOffer()) return nullptr;
+  return content;
+}
+
 bool Pressable(Node* n) {
   if (!n || !n->activeInHierarchy()) return false;
   auto* img = n->GetComponent<UIImage>();
@@ -227,6 +235,17 @@ void AutoplayDriver::_Play(Game& g) {
   if (frame_ - levelStart_ > kLevelFrameCap && !g.bEnd) {
     // Stuck: the level is given up as lost.
     g.ToResult(false, 0, 1);
+    return;
+  }
+  if (Node* notice = CurrentNotice()) {
+    // Answered before the board is touched again; it covers the lot until it has gone.
+    if (frame_ < busyUntil_ || !queue_.empty() || Locked()) return;
+    for (const char* name : {"claimBtn", "closeBtn", "okBtn"})
+      if (Node* b = notice->FindDeep(name); Pressable(b)) {
+        _Press(b);
+        busyUntil_ = frame_ + 10;
+        break;
+      }
     return;
   }
   if (frame_ < busyUntil_ || !queue_.empty() || g.bEnd || Locked()) return;

@@ -3,8 +3,11 @@
 #include "app/common/AppSetup.h"
 #include "board/Game.h"
 #include "board/GameRecord.h"
+#include "board/SeasonDates.h"
 #include "engine/AssetPath.h"
+#include "features/BoxNoviceUI.h"
 #include "features/NoviceManager.h"
+#include "features/NoviceUI.h"
 #include "framework/AudioSettings.h"
 #include "framework/Amounts.h"
 #include "framework/BypassAudioManager.h"
@@ -133,6 +136,17 @@ void InstallStartupLoads() {
     });
   }
   StartupLoads::Set("sounds", [](StartupDone done, StartupFail) { BypassAudioManager::Ins()->Load(done); });
+  // The season dates come with the tables: dates that cannot be read stop start-up like a bad row.
+  StartupLoads::Set("tables", [](StartupDone done, StartupFail fail) {
+    StartupLoads::Default("tables")([done, fail] {
+      std::string path = "config/season", error = "cannot be read";
+      auto text = AssetPath::ReadText("config/season", &path);
+      auto season = text ? SeasonDates::Parse(*text, "christmas", &error) : std::nullopt;
+      if (!season) return fail(path + ": " + error);
+      SeasonDates::SetChristmas(*season);
+      done();
+    }, fail);
+  });
   StartupServices::Install([] { NoviceManager::Ins()->Init(); });
 }
 
@@ -143,6 +157,8 @@ void InstallLevelScreens() {
   s.sendEvent = [](const std::string& name) { AnalyticsManager::Ins()->SendEvent(name); };
   s.isNovice = [](int32_t step) { return NoviceManager::Ins()->IsNovice(step); };
   GameUIServices::Set(std::move(s));
+  NoviceUI::RegisterBehaviour();
+  BoxNoviceUI::RegisterBehaviour();
   AppSetup::SetGameSceneBuilder(&BuildGameScene);
 }
 

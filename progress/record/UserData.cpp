@@ -65,6 +65,7 @@ void UserData::__Init() {
   loginTime = DayClock::NowMs();
   tasks.Clear();
   taskPassOrdinaryLevel = ordinarylv;
+  taskPlaySlotCount = playSlotCount;
   passDifficultyCount = 0;
   CreateTask();
   isGetHomeCoin = false;
@@ -72,7 +73,8 @@ void UserData::__Init() {
   dailySock = 0;
 }
 
-bool UserData::IsCanSignIn() const { return signDays <= 6 && !DayClock::IsSameDay(signTime, loginTime); }
+// Only a later day than the last claim's: a stamp from a clock that ran ahead never pays again.
+bool UserData::IsCanSignIn() const { return signDays <= 6 && DayClock::IsLaterDay(loginTime, signTime); }
 
 std::string UserData::HouseKey(int32_t home, int32_t no) { return std::to_string(home) + "_" + std::to_string(no); }
 
@@ -100,7 +102,7 @@ int32_t UserData::GetSkinPiece(int32_t id) const {
 bool UserData::IsCanGetTask() const {
   auto open = [this](int32_t id) { return !tasks.Contains(id); };
   auto todays = [this, &open](int32_t id) { return taskInfo.Contains(id) && open(id); };
-  return open(1) || (todays(2) && ordinarylv - taskPassOrdinaryLevel >= 15) || (open(3) && playSlotCount > 0) ||
+  return open(1) || (todays(2) && ordinarylv - taskPassOrdinaryLevel >= 15) || (open(3) && playSlotCount > taskPlaySlotCount) ||
          (todays(4) && passDifficultyCount > 0) || (todays(6) && isGetHomeCoin) || (todays(7) && isSpendCoin) ||
          tasks.Count() == 4;
 }

@@ -112,6 +112,7 @@ class UserData {
   int32_t homeExps = 0;
   OrderedMap<std::string, _House> homeHouses;
   OrderedSet<std::string> houseFirstGetCoin;
+  int32_t taskPlaySlotCount = 0;  // playSlotCount at today's reset: the spins task counts from here
 
   UserData();
   UserData(const UserData&) = default;

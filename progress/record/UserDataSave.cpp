@@ -329,6 +329,7 @@ const std::vector<Field>& Fields() {
       IntF("homeExps", &U::homeExps, 0),
       HousesF("homeHouses"),
       SetStringF("houseFirstGetCoin", &U::houseFirstGetCoin),
+      IntF("taskPlaySlotCount", &U::taskPlaySlotCount, 0),
   };
   return fields;
 }

@@ -10,10 +10,15 @@
 #include "framework/ui/RegisterFrameworkUI.h"
 #include "progress/screens/BigcarLvUI.h"
 #include "progress/screens/BossLvUI.h"
+#include "progress/screens/ChristmasUI.h"
+#include "progress/screens/DifficultyUI.h"
+#include "progress/screens/ExtraRewardUI.h"
 #include "progress/screens/GameUI.h"
 #include "progress/screens/ResultUI.h"
 #include "progress/screens/RewardUI.h"
 #include "progress/screens/ShopScreens.h"
+#include "progress/screens/SignUI.h"
+#include "progress/screens/TaskUI.h"
 
 namespace unpark {
 
@@ -25,6 +30,11 @@ void RegisterGameScreens() {
   BossLvUI::RegisterBehaviour();
   BigcarLvUI::RegisterBehaviour();
   shopui::RegisterShopScreens();
+  DifficultyUI::RegisterBehaviour();
+  SignUI::RegisterBehaviour();
+  TaskUI::RegisterBehaviour();
+  ExtraRewardUI::RegisterBehaviour();
+  ChristmasUI::RegisterBehaviour();
 }
 
 void BuildGameScene(Scene& /*scene*/) {

@@ -52,7 +52,7 @@ python3 - "$TMP/maps.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
 names = [m["name"] for m in d["maps"]]
-assert names == ["0_0", "0_1", "1_0", "3_0"], names
+assert names == ["0_0", "0_1", "1_0", "3_0", "1_1"], names
 m = d["maps"][0]
 assert list(m) == ["name", "key", "emlvt", "lv", "width", "height", "bossToLv", "limitTime", "limitStep",
                    "starStep3", "starStep2", "starStep1", "tiles"], list(m)

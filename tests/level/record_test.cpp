@@ -50,24 +50,29 @@ TEST_F(RecordTest, EachBuildReadsTheRecordOnceAndTheNextLevelSeesItsChange) {
   EXPECT_EQ(game->playerRecord.skincar, 1002);
 }
 
-TEST_F(RecordTest, TheBoxTutorialGoesBackToTheRecordOnce) {
+TEST_F(RecordTest, ALevelWithBoxesAsksForTheBoxHintUntilTheRecordHasSeenIt) {
   AddMap(6, 8, {Rec(2, 13), Rec(13, 30)}, "0_0");
   AddMap(6, 8, {Rec(2, 13)}, "0_1");
   GameRecord live;  // an early level: the box tutorial is due
-  std::vector<GameRecord> handedBack;
-  ScopedRecordSource source([&] { return live; },
-                            [&](const GameRecord& r) {
-                              handedBack.push_back(r);
-                              live.isShowBoxNovice = r.isShowBoxNovice;
-                            });
+  int handedBack = 0;
+  ScopedRecordSource source([&] { return live; }, [&](const GameRecord&) { ++handedBack; });
+  auto asks = std::make_shared<int>(0);
+  LocalEvent::On("open_boxnovice", "test", [asks] { ++*asks; }, nullptr);
   StartBoard();
-  ASSERT_EQ(handedBack.size(), 1u);
-  EXPECT_TRUE(handedBack[0].isShowBoxNovice);
-  EXPECT_TRUE(game->playerRecord.isShowBoxNovice);
+  EXPECT_EQ(*asks, 1);
+  // The board asks; only the pop-up, once open, tells the record.
+  EXPECT_EQ(handedBack, 0);
+  EXPECT_FALSE(game->playerRecord.isShowBoxNovice);
 
+  // Not seen yet (no pop-up could open): the next start asks again.
   LocalEvent::Send("reset_game");
   Frames(1);
-  EXPECT_EQ(handedBack.size(), 1u);  // the record has it now
+  EXPECT_EQ(*asks, 2);
+
+  live.isShowBoxNovice = true;
+  LocalEvent::Send("reset_game");
+  Frames(1);
+  EXPECT_EQ(*asks, 2);
 
   // Without a box there is nothing to show.
   live.isShowBoxNovice = false;
@@ -75,7 +80,8 @@ TEST_F(RecordTest, TheBoxTutorialGoesBackToTheRecordOnce) {
   LocalEvent::Send("start_game");
   Frames(1);
   EXPECT_EQ(game->maplv, 1);
-  EXPECT_EQ(handedBack.size(), 1u);
+  EXPECT_EQ(*asks, 2);
+  EXPECT_EQ(handedBack, 0);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class GameUITest : public test::UIWorld {
     u.emlvt = mode;
     u.lv = 3;
     u.ordinarylv = 20;
+    u.signDays = 7;  // the sign-in pop-up would take the pop-up slot these tests watch
     Node* n = UITemplates::Instantiate(GameUI::kTemplate, ui->GetCurCanvas());
     GameUI* g = n ? n->GetComponent<GameUI>() : nullptr;
     Frames(60);  // the bars' entrance, then Init

@@ -8,6 +8,8 @@
 #include "progress/record/UserData.h"
 #include "progress/screens/BigcarLvUI.h"
 #include "progress/screens/BossLvUI.h"
+#include "progress/screens/DifficultyUI.h"
+#include "progress/screens/ExtraRewardUI.h"
 #include "progress/screens/GameUIHelpers.h"
 #include "progress/screens/ResultUI.h"
 #include "progress/screens/ResultUIFlow.h"
@@ -28,6 +30,8 @@ class ResultWindowTest : public test::UIWorld {
     RewardUI::RegisterBehaviour();
     BossLvUI::RegisterBehaviour();
     BigcarLvUI::RegisterBehaviour();
+    DifficultyUI::RegisterBehaviour();
+    ExtraRewardUI::RegisterBehaviour();
     CsvManager::Ins().csvDatas.clear();
     MapConfig::Ins().mapTiles.clear();
     UserData::user = std::make_unique<UserData>();
@@ -121,7 +125,7 @@ TEST_F(ResultWindowTest, BackOnTheResultWindowIsThePlainWayOn) {
   const Case cases[] = {
       {EmLvType::BOSS, true, 3, 40, EmLvType::ORDINARY, 1, 0},   // the plain claim: paid once, moved on
       {EmLvType::BOSS, false, 1, 0, EmLvType::BOSS, 0, 0},       // the retry
-      {EmLvType::DIFFICULTY, true, 2, 80, EmLvType::ORDINARY, 0, 2},  // stored and back to the list
+      {EmLvType::DIFFICULTY, true, 2, 80, EmLvType::DIFFICULTY, 0, 2},  // stored and back to the list
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.mode) << " win " << c.win);
@@ -141,7 +145,12 @@ TEST_F(ResultWindowTest, BackOnTheResultWindowIsThePlainWayOn) {
     ASSERT_TRUE(Until([&] { return ui->GetCurPOPWin() == nullptr; }));
     Frames(5);
     LocalEvent::Off("start_game", "test", nullptr);
-    EXPECT_EQ(*starts, 1);  // a level is on the board again
+    // A level is on the board again, or the challenge list is open to choose the next one.
+    EXPECT_EQ(*starts, c.mode == EmLvType::DIFFICULTY ? 0 : 1);
+    if (c.mode == EmLvType::DIFFICULTY) {
+      EXPECT_TRUE(Until([&] { return ui->GetCurMoveContent() != nullptr; }));
+      ui->CloseMoveWin(false);
+    }
     EXPECT_EQ(wallet, c.paid);
     EXPECT_EQ(u.emlvt, c.modeAfter);
     EXPECT_EQ(u.bosslv, c.bosslvAfter);

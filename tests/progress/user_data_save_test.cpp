@@ -109,7 +109,7 @@ TEST(UserDataSave, WritesEveryFieldOnceInDeclarationOrderCompactly) {
       "taskInfo", "isGetHomeCoin", "isSpendCoin", "resultCoinShowCount", "isShowBoxNovice", "taskExtraReward",
       "difficultyLvExtraReward", "taskExtraRewardCount", "taskExtraRewardScore", "sock", "dailySock",
       "sockSum", "christmasQuotaTicket", "christmasQuotaCoin", "firstInstallDay", "intervalDay",
-      "curPhase2Day", "totalAdRevenue", "homeId", "homeExps", "homeHouses", "houseFirstGetCoin"};
+      "curPhase2Day", "totalAdRevenue", "homeId", "homeExps", "homeHouses", "houseFirstGetCoin", "taskPlaySlotCount"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(UserData::Keys(), expected);
 }

@@ -181,7 +181,7 @@ TEST_F(MapLoadTest, LoadFillsTheStoreOnALaterFrameThenCallsBack) {
   EXPECT_EQ(done, 0);
   Frames(2);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(m.mapTiles.size(), 4u);
+  EXPECT_EQ(m.mapTiles.size(), 5u);
   EXPECT_NE(m.FindMapWithKey("3_0"), nullptr);
 }
 
