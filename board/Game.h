@@ -250,6 +250,8 @@ class Game : public Behaviour {
   void _StartFrameCountdown();
   void _StarBarWatch();
   void _StarBarFinish();
+  // The third star flying from the moves to its place in the star bar; null when it cannot show.
+  Node* _FlyStarTrail();
   // The in-level screen's side columns, faded out as a level ends and shown again as one starts.
   void _SetSideAlpha(float alpha);
   void _FadeSides();

@@ -6,7 +6,10 @@
 #include "board/GameBus.h"
 #include "board/GameModel.h"
 #include "board/TouchLocks.h"
+#include "engine/Camera.h"
 #include "engine/Clock.h"
+#include "engine/Effects.h"
+#include "engine/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/LocalEvent.h"
@@ -219,9 +222,11 @@ void Game::_StarBarFinish() {
       return;
     }
     SetFill(Top(self->gameui, "starbar/bar1"), 1);
-    // The third star lights when the trail's flight to it would end (grow 0.2 s, hold 0.1 s, fly
-    // 0.8 s), and the level is won after a 0.3 s look at it.
-    UIBase::AddTime([self, build] {
+    // The third star lights when the trail's flight to it ends (grow 0.2 s, hold 0.1 s, fly 0.8 s),
+    // and the level is won after a 0.3 s look at it. The timer keeps the pace; the trail only shows.
+    NodeRef trail(self->_FlyStarTrail());
+    UIBase::AddTime([self, build, trail] {
+      if (Node* t = trail.get()) t->Destroy();
       if (self->build_ != build) return;
       Show(Top(self->gameui, "starbar/star2/yes"), true);
       Pulse(Top(self->gameui, "starbar/star2/yes"), 1.1f, 0.3f);
@@ -232,6 +237,37 @@ void Game::_StarBarFinish() {
       }, 0.3f, self->node(), "star_trail_end", true, true);
     }, 1.1f, self->node(), "star_trail", true, true);
   }, 1.0f, node(), "remainstep_endtime");
+}
+
+Node* Game::_FlyStarTrail() {
+  Node* steps = Top(gameui, "steps");
+  Node* star = Top(gameui, "starbar/star2");
+  Camera* cam = Camera::main();
+  if (!steps || !star || !cam) return nullptr;
+  // The top bar is laid out in pixels; the flight's offsets are in tenths of the screen's height.
+  const float unit = float(Screen::height()) / 10.0f;
+  const Vec3 at = steps->position();
+  const Vec3 from{at.x - 0.5f * unit, at.y, 0};
+  const std::vector<Vec3> screenPath = UIBase::Bezier3Path(from, {at.x - 2.9f * unit, at.y - 0.35f * unit, 0},
+                                                           {at.x - 0.1f * unit, at.y - 5 * unit, 0}, star->position());
+  // Drawn with the scene, just in front of the camera, where it covers the same pixels.
+  constexpr float kDepth = 5.0f, kStarPixels = 90.0f;
+  auto toWorld = [cam](Vec3 p) { return cam->ScreenToWorldPoint({p.x, p.y, kDepth}); };
+  const float perPixel = Vec3::Distance(toWorld(from), toWorld({from.x + 1, from.y, 0}));
+  const float size = perPixel * kStarPixels;
+  Node* trail = Effects::Spawn("eff/startrail/StarTrail", toWorld(from), UIBase::GetRootObjcet("eff"), 0);
+  if (!trail) return nullptr;
+  trail->SetRotation(cam->node()->rotation());
+  trail->localScale = {0, 0, 0};
+  std::vector<Vec3> path;
+  for (Vec3 p : screenPath) path.push_back(toWorld(p));
+  Sequence seq;
+  seq.Append(Tween::Scale(trail, 1.2f * size, 0.1f))
+      .Append(Tween::Scale(trail, size, 0.1f))
+      .AppendInterval(0.1f)
+      .Append(Tween::Path(trail, std::move(path), 0.8f).SetEase(Ease::Linear).SetOrientToPath())
+      .SetLink(trail);
+  return trail;
 }
 
 int Game::StarsFor(int steps) const {

@@ -53,6 +53,7 @@ void Game::UpdateRole(float dt) {
     Vec3 target = GetTilePosWithIdx(rs[static_cast<size_t>(role->rsIdx)]);
     if (!SamePos(role->position(), target)) {
       role->SetPosition(MoveTowards(role->position(), target, GameModel::game_roleSpeed * dt));
+      role->PlayAnim("walk");
     } else {
       role->rsIdx = (role->rsIdx + 1) % len;
       if (role->rsIdx == 0) std::reverse(rs.begin(), rs.end());
