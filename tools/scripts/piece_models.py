@@ -216,6 +216,89 @@ def role_model(path):
         f.write("\n")
 
 
+CONCRETE = "#b9bdc4"
+DARK = "#30343c"
+WOOD = "#9a6a3a"
+
+
+def barrier_parts(kind):
+    """The obstacles: greys, wood and stone, so that none is taken for a car."""
+    if kind == "barrier0":  # a concrete block with a reflector stripe
+        return [node("block", [0, 0.28, 0], mesh("roundbox", [0.9, 0.56, 0.9], CONCRETE)),
+                node("stripe", [0, 0.36, 0], mesh("box", [0.92, 0.1, 0.92], "#f4f4f0", shadow=False))]
+    if kind == "barrier1":  # a bollard
+        return [node("foot", [0, 0.05, 0], mesh("cylinder", [0.7, 0.1, 0.7], "#5d636d")),
+                node("post", [0, 0.45, 0], mesh("cylinder", [0.5, 0.8, 0.5], DARK)),
+                node("band", [0, 0.62, 0], mesh("cylinder", [0.52, 0.14, 0.52], "#f4f4f0", shadow=False)),
+                node("cap", [0, 0.86, 0], mesh("sphere", [0.5, 0.2, 0.5], DARK))]
+    if kind == "barrier2":  # a traffic cone, white with dark bands
+        return [node("foot", [0, 0.04, 0], mesh("roundbox", [0.8, 0.08, 0.8], DARK)),
+                node("cone", [0, 0.5, 0], mesh("cone", [0.62, 0.9, 0.62], "#f2efe6")),
+                node("band", [0, 0.42, 0], mesh("cylinder", [0.38, 0.12, 0.38], DARK, shadow=False)),
+                node("band2", [0, 0.7, 0], mesh("cylinder", [0.22, 0.09, 0.22], DARK, shadow=False))]
+    if kind == "barrier3":  # a wooden planter with a bush
+        return [node("planter", [0, 0.2, 0], mesh("roundbox", [0.9, 0.4, 0.9], WOOD)),
+                node("soil", [0, 0.41, 0], mesh("box", [0.76, 0.02, 0.76], "#5a3d24", shadow=False)),
+                node("bush", [0, 0.58, 0], mesh("sphere", [0.72, 0.46, 0.72], "#2f6b3a"))]
+    if kind == "barrier4":  # a dumpster with a lid
+        return [node("bin", [0, 0.38, 0], mesh("roundbox", [1.9, 0.72, 1.7], "#4a5866")),
+                node("lid", [0, 0.78, -0.05], mesh("roundbox", [1.94, 0.1, 1.78], "#2d353d")),
+                node("handle", [0, 0.5, 0.87], mesh("box", [1.2, 0.06, 0.06], "#aab2bb", shadow=False))]
+    if kind == "barrier5":  # a wooden fence panel
+        return [node("postL", [0, 0.36, -0.4], mesh("box", [0.12, 0.72, 0.12], WOOD)),
+                node("postR", [0, 0.36, 0.4], mesh("box", [0.12, 0.72, 0.12], WOOD)),
+                node("rail", [0, 0.5, 0], mesh("box", [0.08, 0.14, 0.95], "#b98450")),
+                node("rail2", [0, 0.22, 0], mesh("box", [0.08, 0.14, 0.95], "#b98450"))]
+    if kind == "barrier6":  # a ball, white with dark patches
+        return [node("ball", [0, 0.4, 0], mesh("sphere", [0.8, 0.8, 0.8], "#f7f7f2")),
+                node("patch", [0, 0.78, 0], mesh("sphere", [0.26, 0.06, 0.26], DARK, shadow=False)),
+                node("patch2", [0.37, 0.45, 0], mesh("sphere", [0.06, 0.24, 0.24], DARK, shadow=False)),
+                node("patch3", [-0.37, 0.45, 0], mesh("sphere", [0.06, 0.24, 0.24], DARK, shadow=False)),
+                node("patch4", [0, 0.45, 0.37], mesh("sphere", [0.24, 0.24, 0.06], DARK, shadow=False)),
+                node("patch5", [0, 0.45, -0.37], mesh("sphere", [0.24, 0.24, 0.06], DARK, shadow=False))]
+    if kind == "barrier9":  # a stack of old tyres
+        return [node("tyre", [0, 0.1, 0], mesh("cylinder", [0.9, 0.2, 0.9], "#26292f")),
+                node("tyre2", [0, 0.3, 0], mesh("cylinder", [0.86, 0.2, 0.86], "#32363d")),
+                node("tyre3", [0, 0.5, 0], mesh("cylinder", [0.9, 0.2, 0.9], "#26292f")),
+                node("hole", [0, 0.51, 0], mesh("cylinder", [0.4, 0.2, 0.4], "#6b717a", shadow=False))]
+    if kind == "barrier10":  # a kiosk: pale walls, dark roof, a door and a window
+        return [node("walls", [0, 0.6, 0], mesh("roundbox", [3.8, 1.2, 3.8], "#e9e1d3")),
+                node("roof", [0, 1.28, 0], mesh("roundbox", [4.0, 0.18, 4.0], "#58606b")),
+                node("door", [0.8, 0.45, 1.91], mesh("box", [0.7, 0.9, 0.04], "#7b5a3a", shadow=False)),
+                node("window", [-0.8, 0.7, 1.91], mesh("box", [1.1, 0.5, 0.04], GLASS, shadow=False))]
+    if kind == "barrier12":  # the fountain basin of the water jet
+        return [node("basin", [0, 0.08, 0], mesh("cylinder", [1.6, 0.16, 1.6], "#9aa0a8")),
+                node("water", [0, 0.17, 0], mesh("cylinder", [1.36, 0.02, 1.36], "#5ec8f2", shadow=False)),
+                node("nozzle", [0, 0.24, 0], mesh("cylinder", [0.24, 0.16, 0.24], "#6b717a"))]
+    if kind == "barrier14":  # a grey utility cabinet
+        return [node("cabinet", [0, 0.5, 0], mesh("roundbox", [0.86, 1.0, 0.7], "#8e98a3")),
+                node("door", [0, 0.5, 0.36], mesh("box", [0.66, 0.8, 0.02], "#a7b0ba", shadow=False)),
+                node("vent", [0, 0.85, 0.37], mesh("box", [0.5, 0.06, 0.02], DARK, shadow=False))]
+    raise ValueError(kind)
+
+
+def rebuild_barrier(path, kind):
+    doc = json.load(open(path))
+    kids = doc["children"]
+    # "model" is the group the bump clips squash and turn, from its foot.
+    rest = [c for c in kids if c["name"] != "model"]
+    doc["children"] = [node("model", [0, 0, 0], children=barrier_parts(kind))] + rest
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def rebuild_box(path):
+    doc = json.load(open(path))
+    doc["children"] = [node("model", [0, 0, 0], children=[
+        node("carton", [0, 0.45, 0], mesh("roundbox", [0.9, 0.9, 0.9], "#c9a06b")),
+        node("tape", [0, 0.455, 0], mesh("box", [0.2, 0.92, 0.92], "#e8d3a8", shadow=False)),
+    ])]
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
 def main():
     car = os.path.join(ROOT, "car")
     for kind in ("2_2", "2_3", "2_4"):
@@ -225,6 +308,10 @@ def main():
     rebuild_car(os.path.join(car, "3_5", "car0.json"), "3_5")
     rebuild_car(os.path.join(car, "2_3", "car0.json"), "gift")
     role_model(os.path.join(ROOT, "role", "4001", "model.json"))
+    for kind in ("barrier0", "barrier1", "barrier2", "barrier3", "barrier4", "barrier5", "barrier6", "barrier9",
+                 "barrier10", "barrier12", "barrier14"):
+        rebuild_barrier(os.path.join(ROOT, "barrier", kind, "barrier.json"), kind)
+    rebuild_box(os.path.join(ROOT, "box", "box1.json"))
 
 
 if __name__ == "__main__":
