@@ -39,11 +39,8 @@ def lighten(color, k):
 
 
 def shadow(w, l):
-    # Two nested soft-edged decals: darker in the middle, fading out past the body.
-    return [
-        node("shadow", [0, 0.012, 0], mesh("roundbox", [w + 0.34, 0.01, l + 0.34], [0, 0, 0, 0.16], shadow=False)),
-        node("shadow_core", [0, 0.016, 0], mesh("roundbox", [w + 0.06, 0.01, l + 0.04], [0, 0, 0, 0.22], shadow=False)),
-    ]
+    # A soft-cornered decal a little wider than the body, so the car sits on the ground.
+    return [node("shadow", [0, 0.012, 0], mesh("roundbox", [w + 0.24, 0.01, l + 0.24], [0, 0, 0, 0.26], shadow=False))]
 
 
 def wheels(w, l, inset, radius=0.23):
@@ -52,9 +49,9 @@ def wheels(w, l, inset, radius=0.23):
     i = 0
     for z in zs:
         for x in (-(w / 2 - 0.07), w / 2 - 0.07):
-            out.append(node("wheel%d" % i, [x, radius, z], mesh("cylinder", [2 * radius, 0.2, 2 * radius], TYRE),
+            out.append(node("wheel%d" % i, [x, radius, z], mesh("cylinder", [2 * radius, 0.2, 2 * radius], TYRE, shadow=False),
                             rot=[0, 0, 90],
-                            children=[node("hub", [0, 0, 0], mesh("cylinder", [radius, 0.22, radius], HUB,
+                            children=[node("hub", [0, 0, 0], mesh("box", [radius, 0.22, radius], HUB,
                                                                    shadow=False))]))
             i += 1
     return out
@@ -64,20 +61,19 @@ def lamps(w, l, y, head_w=0.3):
     out = []
     for x in (-w * 0.3, w * 0.3):
         out.append(node("headlight", [x, y, l / 2 - 0.02],
-                        mesh("roundbox", [head_w, 0.13, 0.1], HEAD, material="mat/glow", shadow=False)))
+                        mesh("box", [head_w, 0.13, 0.1], HEAD, material="mat/glow", shadow=False)))
         out.append(node("taillight", [x, y, -l / 2 + 0.02],
-                        mesh("roundbox", [head_w * 0.85, 0.11, 0.1], TAIL, material="mat/glow", shadow=False)))
+                        mesh("box", [head_w * 0.85, 0.11, 0.1], TAIL, material="mat/glow", shadow=False)))
     return out
 
 
 def sedan(color, w, l, cabin_len, cabin_z, hood=True):
     """A rounded body on a dark skirt, a glass cabin under a roof in the body's colour."""
     parts = shadow(w, l)
-    parts.append(node("bumper", [0, 0.22, 0], mesh("roundbox", [w + 0.04, 0.18, l + 0.06], TRIM)))
-    parts.append(node("body", [0, 0.42, 0], mesh("roundbox", [w, 0.38, l], color)))
+    parts.append(node("body", [0, 0.4, 0], mesh("roundbox", [w, 0.44, l], color)))
     parts.append(node("cabin", [0, 0.76, cabin_z], mesh("roundbox", [w * 0.8, 0.36, cabin_len], GLASS)))
     parts.append(node("roof", [0, 0.95, cabin_z], mesh("roundbox", [w * 0.72, 0.1, cabin_len * 0.82],
-                                                         lighten(color, 0.18))))
+                                                         lighten(color, 0.18), shadow=False)))
     if hood:
         # A stripe on the bonnet points the way the car drives.
         front = (l / 2 + cabin_z + cabin_len / 2) / 2
@@ -92,8 +88,7 @@ def sedan(color, w, l, cabin_len, cabin_z, hood=True):
 def bus(color, w, l):
     """Tall, with a band of windows round it and a roof lighter than the body."""
     parts = shadow(w, l)
-    parts.append(node("bumper", [0, 0.22, 0], mesh("roundbox", [w + 0.04, 0.18, l + 0.06], TRIM)))
-    parts.append(node("body", [0, 0.55, 0], mesh("roundbox", [w, 0.62, l], color)))
+    parts.append(node("body", [0, 0.52, 0], mesh("roundbox", [w, 0.68, l], color)))
     parts.append(node("cabin", [0, 0.98, -0.05], mesh("roundbox", [w * 0.96, 0.3, l * 0.9], GLASS)))
     parts.append(node("roof", [0, 1.17, -0.05], mesh("roundbox", [w * 0.94, 0.12, l * 0.88], lighten(color, 0.55))))
     parts.append(node("windscreen", [0, 0.98, l * 0.45], mesh("box", [w * 0.84, 0.3, 0.06], "#6f93b8", shadow=False)))
@@ -105,8 +100,7 @@ def bus(color, w, l):
 def rescue(color, w, l, npc_z):
     """The big rescue car: a cab at the front, a white box behind with a red band and a light bar."""
     parts = shadow(w, l)
-    parts.append(node("bumper", [0, 0.24, 0], mesh("roundbox", [w + 0.04, 0.2, l + 0.06], TRIM)))
-    parts.append(node("body", [0, 0.46, 0], mesh("roundbox", [w, 0.42, l], color)))
+    parts.append(node("body", [0, 0.44, 0], mesh("roundbox", [w, 0.48, l], color)))
     parts.append(node("cabin", [0, 0.86, l * 0.3], mesh("roundbox", [w * 0.86, 0.4, l * 0.22], GLASS)))
     parts.append(node("roof", [0, 1.08, l * 0.3], mesh("roundbox", [w * 0.8, 0.08, l * 0.2], lighten(color, 0.2))))
     parts.append(node("box", [0, 1.0, -l * 0.16], mesh("roundbox", [w * 0.96, 0.7, l * 0.6], "#f7f7f2")))
@@ -170,7 +164,8 @@ def rebuild_car(path, kind):
 
 def limb(name, pos, size, color):
     """A limb hangs from its joint node, so a rotation of the joint swings it."""
-    return node(name, pos, children=[node(name + "_mesh", [0, -size[1] / 2, 0], mesh("capsule", size, color))])
+    return node(name, pos, children=[node(name + "_mesh", [0, -size[1] / 2, 0], mesh("cylinder", size, color,
+                                                                                       shadow=False))])
 
 
 def role_model(path):

@@ -25,6 +25,6 @@ MeshData MakeUnitCone(int segments = 12);
 MeshData MakeUnitQuad();
 // A box with every edge and corner rounded by `radius` (in unit space, so a stretched box keeps
 // rounding in proportion to each side); `quarter` facets round each quarter turn.
-MeshData MakeUnitRoundBox(float radius = 0.15f, int quarter = 3);
+MeshData MakeUnitRoundBox(float radius = 0.15f, int quarter = 2);
 
 }  // namespace unpark
