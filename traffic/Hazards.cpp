@@ -4,6 +4,7 @@
 
 #include "board/Game.h"
 #include "board/GameBus.h"
+#include "board/CameraShake.h"
 #include "board/GameModel.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -88,6 +89,7 @@ void Game::UpdateRole(float dt) {
         if (game && car && who) game->__ThrowFly(car.get(), who.get());
       }, 0.6f, Tiles(), "", true, true);
       ToResult(false, 3, 0);
+      ShakeCamera(Tiles());
       GameBus::PlaySound("role_collider");
     } else {
       int64_t now = GameModel::GetTimeStarmp();
@@ -166,6 +168,7 @@ void Game::UpdateCover() {
       if (c->emms == EmMStatus::WAIT || c->emms == EmMStatus::OUT || c->emms == EmMStatus::ROAD) continue;
       if (!c->IsCollider(cr)) continue;
       _ThrowFly(c, cover, true);
+      ShakeCamera(Tiles());
       ToResult(false, 2.5f, 0);
       return;
     }

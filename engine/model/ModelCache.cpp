@@ -119,7 +119,11 @@ std::shared_ptr<const ModelTemplate> ModelCache::Load(std::string_view assetName
 
 Node* ModelCache::Instantiate(const ModelTemplate& model, Node* parent) {
   Node* root = Build(model.root, parent);
-  if (model.clips && !model.clips->empty()) root->AddComponent<Animator>(model.clips);
+  if (model.clips && !model.clips->empty()) {
+    // An effect's "play" clip is its motion: it starts with the effect.
+    auto* anim = root->AddComponent<Animator>(model.clips);
+    if (anim->HasClip("play")) anim->PlayAnim("play");
+  }
   return root;
 }
 
