@@ -55,6 +55,7 @@ void PrintHelp() {
       "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
+      "  --verbose          also print the log's progress lines on the terminal (they always go to unpark.log)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
       "In the window: drag a car to flick it, Esc goes back or closes the window, F11 toggles full screen.\n",
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
   }
   std::string err;
   bool headless = cl.Flag("--headless");
+  // The terminal gets errors only; the log file keeps everything.
+  Log::SetInfoToStderr(cl.Flag("--verbose"));
   auto frames = cl.Int("--frames", &err);
   auto step = cl.Number("--step", &err);
   auto dataDir = cl.Value("--data-dir");
@@ -264,9 +267,10 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
   }
+  // Said while the log file is still open.
+  Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
   AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end
-  Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
   return exitCode;
 }
