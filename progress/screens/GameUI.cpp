@@ -1,6 +1,12 @@
 #include "progress/screens/GameUI.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "board/GameModel.h"
+#include "board/LotFraming.h"
+#include "engine/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +16,7 @@
 #include "framework/ui/NewButton.h"
 #include "progress/screens/GameUIHelpers.h"
 #include "progress/screens/GameUIServices.h"
+#include "progress/screens/HudLayout.h"
 #include "progress/record/UserData.h"
 #include "progress/rules/ResultRules.h"
 
@@ -70,7 +77,9 @@ void GameUI::Start() {
 
   GameUIServices::FinishLoading();
   UIBase* ui = UIBase::Ins();
-  ui->ToAdaptations({top.get()}, {bottom.get()}, {left.get()}, {right.get()}, {});
+  // The bars are anchored to the canvas's edges, which already follow the screen's shape: they only
+  // keep clear of the safe area (and, in landscape, of the board's sides).
+  LayOutHud();
   CompRef<GameUI> self(this);
   ui->EnterAnim(top.get(), left.get(), right.get(), bottom.get(), nullptr, [self] {
     if (GameUI* g = self.get()) g->Init();
@@ -81,6 +90,38 @@ void GameUI::Start() {
         rt->sizeDelta = {float(ui->uiwidth), ui->bannerHeight};
         rt->SetAnchoredPosition({0, -ui->uiheight / 2.0f});
       }
+}
+
+void GameUI::LayOutHud() {
+  UIBase* ui = UIBase::Ins();
+  const float k = ui->scaleFactor > 0 ? ui->scaleFactor : 1;
+  const Screen::Rect safe = Screen::safeArea();
+  const float sw = float(Screen::width()), sh = float(Screen::height());
+  HudInsets in;
+  if (safe.w > 0 && safe.h > 0) {
+    in.left = std::max(0.0f, safe.x) / k;
+    in.bottom = std::max(0.0f, safe.y) / k;
+    in.right = std::max(0.0f, sw - safe.x - safe.w) / k;
+    in.top = std::max(0.0f, sh - safe.y - safe.h) / k;
+  }
+  auto* topRt = top ? top->GetComponent<RectTransform>() : nullptr;
+  auto* bottomRt = bottom ? bottom->GetComponent<RectTransform>() : nullptr;
+  const HudLayout l = LayoutHud(Canvas::CanvasSize(sw, sh), in, topRt ? topRt->sizeDelta.y : 0,
+                                bottomRt ? bottomRt->sizeDelta.y : 0);
+  if (topRt) {
+    topRt->anchorMin.x = l.columnLeft;
+    topRt->anchorMax.x = l.columnRight;
+    top->localPosition = {top->localPosition.x, l.topY, 0};
+  }
+  if (bottomRt) {
+    bottomRt->anchorMin.x = l.columnLeft;
+    bottomRt->anchorMax.x = l.columnRight;
+    bottom->localPosition = {bottom->localPosition.x, l.bottomY, 0};
+  }
+  for (auto [side, x] : {std::pair{left.get(), l.columnLeft}, std::pair{right.get(), l.columnRight}})
+    if (auto* rt = side ? side->GetComponent<RectTransform>() : nullptr) rt->anchorMin.x = rt->anchorMax.x = x;
+  CurrentLotBand() = {l.bandLeft, l.bandRight, l.bandBottom, l.bandTop, true};
+  LocalEvent::Send("lot_band");
 }
 
 void GameUI::Init() {

@@ -76,9 +76,9 @@ def sedan(color, w, l, cabin_len, cabin_z, hood=True):
                                                          lighten(color, 0.18), shadow=False)))
     if hood:
         # A stripe on the bonnet points the way the car drives.
-        front = (l / 2 + cabin_z + cabin_len / 2) / 2
-        parts.append(node("stripe", [0, 0.615, front], mesh("box", [w * 0.16, 0.01, (l / 2 - cabin_z - cabin_len / 2) * 0.7],
-                                                             "#ffffff", shadow=False)))
+        front = (l / 2 + cabin_z + cabin_len / 2) / 2 - 0.05
+        parts.append(node("stripe", [0, 0.63, front], mesh("box", [w * 0.16, 0.03, (l / 2 - cabin_z - cabin_len / 2) * 0.5],
+                                                            "#ffffff", shadow=False)))
     parts.append(node("grille", [0, 0.3, l / 2 + 0.02], mesh("box", [w * 0.42, 0.1, 0.04], TRIM, shadow=False)))
     parts += wheels(w, l, 0.45 if l > 2 else 0.38)
     parts += lamps(w, l, 0.47)
