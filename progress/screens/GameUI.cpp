@@ -11,10 +11,12 @@
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviourRegistry.h"
+#include "engine/ui/UITemplates.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/ui/NewButton.h"
 #include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/GameUICaptions.h"
 #include "progress/screens/GameUIServices.h"
 #include "progress/screens/HudLayout.h"
 #include "progress/record/UserData.h"
@@ -34,6 +36,7 @@ constexpr const char* kTaskUI = "prefabs/taskui";
 constexpr const char* kHomeUI = "prefabs/home";
 constexpr const char* kChristmasUI = "prefabs/christmasui";
 constexpr const char* kSignUI = "prefabs/signui";
+constexpr float kCoinBarInset = 24;
 
 UserData* User() { return UserData::user.get(); }
 
@@ -77,6 +80,9 @@ void GameUI::Start() {
 
   GameUIServices::FinishLoading();
   UIBase* ui = UIBase::Ins();
+  for (Node* group : {bottom.get(), left.get(), right.get()}) PutCaptionsUnderIcons(group);
+  for (const char* label : {"levels", "steps", "times"}) PutPillUnder(top ? top->FindChild(label) : nullptr);
+  ShowCoinBar();
   // The bars are anchored to the canvas's edges, which already follow the screen's shape: they only
   // keep clear of the safe area (and, in landscape, of the board's sides).
   LayOutHud();
@@ -90,6 +96,20 @@ void GameUI::Start() {
         rt->sizeDelta = {float(ui->uiwidth), ui->bannerHeight};
         rt->SetAnchoredPosition({0, -ui->uiheight / 2.0f});
       }
+}
+
+void GameUI::ShowCoinBar() {
+  if (!top || top->FindChild("coinbar")) return;
+  Node* bar = UITemplates::Instantiate("prefabs/iconbarui", top.get());
+  if (!bar) return;
+  bar->name = "coinbar";
+  // In the top bar's right corner; the title between the corners gives it room.
+  if (auto* rt = bar->GetComponent<RectTransform>()) rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+  bar->localPosition = {-kCoinBarInset, -kCoinBarInset, 0};
+  if (Node* title = top->FindChild("levels"))
+    if (auto* rt = title->GetComponent<RectTransform>(); rt && rt->anchorMin.x == rt->anchorMax.x)
+      if (auto* brt = bar->GetComponent<RectTransform>())
+        rt->sizeDelta.x = std::min(rt->sizeDelta.x, Canvas::kReferenceWidth - 2 * (brt->sizeDelta.x + kCoinBarInset + 10));
 }
 
 void GameUI::LayOutHud() {
