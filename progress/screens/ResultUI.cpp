@@ -6,6 +6,7 @@
 #include "board/GameModel.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "framework/I18NManager.h"
 #include "framework/Amounts.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/Tween.h"
@@ -35,6 +36,16 @@ namespace {
 
 constexpr const char* kTurnLock = "result_turnnode";
 constexpr const char* kNextLock = "RunTurnAnimNotMaxprBtn";
+// An ordinary win: the stars under the title, Next under the coin bar.
+constexpr float kStarsUnderTitleY = 300, kNextBelowBarsY = -300;
+
+// "Level 7 complete" in the chosen language.
+std::string LevelCompleteTitle(int level) {
+  I18NManager* i = I18NManager::Existing();
+  if (i && i->IsLoaded())
+    if (std::string s = i->Localize("level_complete", {level}); !s.empty() && s != "level_complete") return s;
+  return "Level " + std::to_string(level) + " complete";
+}
 constexpr const char* kMulLock = "onad_multiples";
 constexpr const char* kStarLock = "extra_star_anim";
 
@@ -111,6 +122,7 @@ void ResultUI::_FindChildren() {
 void ResultUI::Start() { _FindChildren(); }
 
 void ResultUI::OnDestroy() {
+  if (Node* bar = hudCoinBar.get()) Show(bar, true);
   // Locks taken for animations that can no longer finish.
   if (UIBase* ui = UIBase::Existing())
     for (const char* l : {kTurnLock, kNextLock, kMulLock, kStarLock}) ui->UnTouchLock(l);
@@ -189,6 +201,7 @@ void ResultUI::InitResult(bool win, int star, int loseType) {
     }
   } else if (win) {
     title(3, "reward");
+    SetText(tttxt.get(), LevelCompleteTitle(u->lv + 1));
     _OrdinaryWin();
   } else {
     title(1, "defeat");
@@ -198,6 +211,12 @@ void ResultUI::InitResult(bool win, int star, int loseType) {
   }
   _Face(win);
   _PlaceIconBar();
+  // The window brings its own coin counter; the HUD's waits behind it.
+  if (Node* hud = UIBase::Ins()->GetCurUI(); hud && hud != n)
+    if (Node* bar = hud->FindDeep("coinbar")) {
+      hudCoinBar = NodeRef(bar);
+      Show(bar, false);
+    }
   if (mode == EmLvType::ORDINARY && u->lv == 0) GameUIServices::InitAd();
 }
 
@@ -263,7 +282,10 @@ void ResultUI::_OrdinaryWin() {
     if (auto* rt = bg->GetComponent<RectTransform>()) rt->sizeDelta.y = 1100;
     bg->localPosition.y = 70;
   }
-  if (Node* next = Up(6)) next->localPosition = {0, -95, 0};
+  // Next sits under the coin bar, and the stars earned fill the space under the title.
+  if (Node* next = Up(6)) next->localPosition = {0, kNextBelowBarsY, 0};
+  _Stars();
+  if (Node* stars = n->FindDeep("stars")) stars->localPosition.y = kStarsUnderTitleY;
   const rules::Bars bars = rules::AdvanceBars(*u, u->GetCurBarTolvSkin().get(), u->GetCurBarTolvCoin().get());
   const rules::BarStep& skin = bars.skin;
   const rules::BarStep& coin = bars.coin;
