@@ -125,6 +125,9 @@ class Game : public Behaviour {
   bool hasResult = false;
   // Opens the results screen; tools and tests leave it empty.
   static std::function<void(bool win, int stars, int loseType)>& s_showResult();
+  // Cars still on the lot or its edge when the last result was shown (-1 before any), for the
+  // words of the defeat window.
+  static int& s_carsLeftAtEnd();
 
   // --- traffic bridge (traffic/GameFrame.cpp) ---
   void _InitTraffic();

@@ -308,6 +308,10 @@ void Game::_ShowResult(bool win, int loseType) {
     result.stars = stars;
   }
   TouchLocks::Unlock("out_car_success_lock");
+  int left = 0;
+  for (Car* c : mCars)
+    if (static_cast<int>(c->emms) < static_cast<int>(EmMStatus::OUT)) ++left;
+  s_carsLeftAtEnd() = left;
   if (auto& fn = s_showResult()) fn(win, stars, loseType);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Game.h"
 #include "board/GameModel.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -20,6 +21,7 @@
 #include "progress/screens/BigcarLvUI.h"
 #include "progress/screens/BossLvUI.h"
 #include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/LoseWords.h"
 #include "progress/screens/GameUIServices.h"
 #include "progress/screens/ResultUIFlow.h"
 #include "progress/record/UserData.h"
@@ -39,13 +41,17 @@ constexpr const char* kNextLock = "RunTurnAnimNotMaxprBtn";
 // An ordinary win: the stars under the title, Next under the coin bar.
 constexpr float kStarsUnderTitleY = 300, kNextBelowBarsY = -300;
 
-// "Level 7 complete" in the chosen language.
-std::string LevelCompleteTitle(int level) {
+// A text of the language table with its number put in; the English wording while none is loaded.
+std::string LocalizeWith(const std::string& key, int n) {
   I18NManager* i = I18NManager::Existing();
   if (i && i->IsLoaded())
-    if (std::string s = i->Localize("level_complete", {level}); !s.empty() && s != "level_complete") return s;
-  return "Level " + std::to_string(level) + " complete";
+    if (std::string s = i->Localize(key, {n}); !s.empty() && s != key) return s;
+  if (key == "level_complete") return "Level " + std::to_string(n) + " complete";
+  return std::to_string(n) + " cars left";
 }
+
+// "Level 7 complete" in the chosen language.
+std::string LevelCompleteTitle(int level) { return LocalizeWith("level_complete", level); }
 constexpr const char* kMulLock = "onad_multiples";
 constexpr const char* kStarLock = "extra_star_anim";
 
@@ -225,10 +231,19 @@ void ResultUI::_LoseText(int loseType) {
   Show(text, true);
   if (Node* face = node()->FindDeep("face")) face->localPosition.y = 200;
   if (!text) return;
-  static const std::vector<std::string> kCheer{"just_a_l_b_c_o", "almost_there", "so_close"};
-  SetText(text->FindChild("txt0"), L(Pick(kCheer)));
-  const char* why = loseType == 0 ? "don_t_h_p" : loseType == 1 ? "steps_r_o" : loseType == 2 ? "times_up" : nullptr;
-  SetText(text->FindChild("txt1"), why ? L(why) : "");
+  const LoseWords w = PickLoseWords(loseType, Game::s_carsLeftAtEnd());
+  std::string left;
+  if (w.carsLeft == 1) left = L("car_left_one");
+  else if (w.carsLeft > 1) left = LocalizeWith("cars_left", w.carsLeft);
+  const std::string reason = w.reason.empty() ? "" : L(w.reason);
+  // With no cheer the reason leads and the count follows.
+  if (w.cheer.empty()) {
+    SetText(text->FindChild("txt0"), reason);
+    SetText(text->FindChild("txt1"), left);
+  } else {
+    SetText(text->FindChild("txt0"), L(w.cheer));
+    SetText(text->FindChild("txt1"), left.empty() ? reason : reason.empty() ? left : reason + " " + left);
+  }
 }
 
 void ResultUI::_Stars() {
