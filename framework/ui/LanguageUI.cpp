@@ -1,5 +1,8 @@
 #include "framework/ui/LanguageUI.h"
 
+#include <map>
+#include <string>
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "framework/I18NManager.h"
@@ -13,6 +16,18 @@ constexpr Color kOther{97 / 255.0f, 120 / 255.0f, 128 / 255.0f, 1};
 constexpr int kColumns = 2;
 constexpr float kRowStep = 112;
 constexpr float kColumnStep = 400;
+
+// Each language named in itself. The record keeps the table's names (some are English), so only
+// the label changes.
+std::string OwnName(const std::string& language) {
+  static const std::map<std::string, std::string> kOwn = {{"Dutch", "Nederlands"},
+                                                          {"Polish", "Polski"},
+                                                          {"Russian", "Русский"},
+                                                          {"Ukrainian", "Українська"},
+                                                          {"Korean", "한국어"}};
+  auto it = kOwn.find(language);
+  return it == kOwn.end() ? language : it->second;
+}
 }  // namespace
 
 void LanguageUI::Start() {
@@ -32,7 +47,7 @@ void LanguageUI::Start() {
     int col = i / perColumn, line = i % perColumn;
     row->localPosition = {(col - (kColumns - 1) * 0.5f) * kColumnStep, -line * kRowStep, 0};
     if (Node* t = row->FindChild("txt"))
-      if (auto* text = t->GetComponent<UIText>()) text->text = langs[static_cast<size_t>(i)];
+      if (auto* text = t->GetComponent<UIText>()) text->text = OwnName(langs[static_cast<size_t>(i)]);
     rows.emplace_back(row);
     bool sel = langs[static_cast<size_t>(i)] == current;
     if (sel) selected_ = i;
