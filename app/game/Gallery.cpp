@@ -15,8 +15,8 @@ namespace unpark {
 
 namespace {
 
-// Runs `self` with `args`, its output to `log`; the exit code, or -1 when it did not run.
-int RunChild(const std::string& self, const std::vector<std::string>& args, const std::string& log) {
+// Starts `self` with `args`, its output to `log`; the child's pid, or -1 when it did not start.
+pid_t StartChild(const std::string& self, const std::vector<std::string>& args, const std::string& log) {
   std::vector<std::string> all{self};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -29,9 +29,13 @@ int RunChild(const std::string& self, const std::vector<std::string>& args, cons
   pid_t pid = 0;
   int err = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
-  if (err != 0) return -1;
+  return err == 0 ? pid : -1;
+}
+
+// The child's exit code, or -1 when it did not end by itself.
+int WaitChild(pid_t pid) {
   int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -64,7 +68,7 @@ const std::vector<GalleryShot>& Gallery::Shots() {
   static const std::vector<GalleryShot> shots = {
       {"startup", "the start-up screen", {"--frames", "4"}},
       {"level", "the first level, ready to play", {"--frames", "240"}},
-      {"flick", "a flick in motion", {"--frames", "262", "--gallery-autoplay"}},
+      {"flick", "a flick in motion", {"--frames", "128", "--gallery-autoplay"}},
       {"win", "a win and its results window", {"--frames", "3000", "--gallery-autoplay", "--gallery-until-result"}},
       {"settings", "the settings window", {"--frames", "300", "--gallery-open", "prefabs/settingui@200"}},
       {"language", "the language window", {"--frames", "300", "--gallery-open", "prefabs/languageui@200"}},
@@ -93,18 +97,24 @@ int Gallery::Run(const std::string& dir, const std::string& self) {
   std::string rows;
   for (const GalleryShot& shot : Shots()) {
     rows += "<h2>" + Html(shot.what) + "</h2>\n<div class=\"row\">\n";
+    // The sizes of one shot run side by side, each in its own data folder.
+    std::vector<pid_t> runs;
     for (const std::string& size : Sizes()) {
       const std::string base = shot.name + "_" + size;
       const fs::path data = work / base;
       fs::remove_all(data, ec);
       fs::create_directories(data, ec);
       const std::string png = (fs::path(dir) / (base + ".png")).string();
-      const std::string report = (work / (base + ".json")).string();
       std::vector<std::string> args{"--data-dir", data.string(), "--size", size, "--screenshot", png, "--seed", "7",
-                                    "--gallery-report", report};
+                                    "--gallery-report", (work / (base + ".json")).string()};
       args.insert(args.end(), shot.args.begin(), shot.args.end());
-      const int rc = RunChild(self, args, (work / (base + ".log")).string());
-      const std::string json = rc == 0 ? ReadAll(report) : "";
+      runs.push_back(StartChild(self, args, (work / (base + ".log")).string()));
+    }
+    for (size_t k = 0; k < Sizes().size(); ++k) {
+      const std::string& size = Sizes()[k];
+      const std::string base = shot.name + "_" + size;
+      const int rc = WaitChild(runs[k]);
+      const std::string json = rc == 0 ? ReadAll((work / (base + ".json")).string()) : "";
       std::string verdict = "ok";
       if (rc != 0) verdict = "the run failed (exit " + std::to_string(rc) + ", see .runs/" + base + ".log)";
       else if (!ReportClean(json)) verdict = "text problems: " + json;
