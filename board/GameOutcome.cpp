@@ -59,6 +59,13 @@ void Pulse(Node* n, float peak, float hold = 0) {
   seq.Append(Tween::Scale(n, 1.0f, 0.1f));
 }
 
+// "5 Moves" in the chosen language.
+std::string MovesText(int n) {
+  if (I18NManager* i = I18NManager::Existing(); i && i->IsLoaded())
+    if (std::string s = i->Localize("num_moves", {n}); !s.empty() && s != "num_moves") return s;
+  return std::to_string(n) + " Moves";
+}
+
 std::string TimeText(float remain) {
   int s = static_cast<int>(remain);
   char buf[32];
@@ -89,10 +96,10 @@ void Game::InitTop() {
     Show(steps, false);
   } else {
     Show(steps, true);
-    SetText(Top(gameui, "steps/txt"), std::to_string(remainStep) + " Moves");
+    SetText(Top(gameui, "steps/txt"), MovesText(remainStep));
     LocalEvent::On("up_remain_step", "Game::OnUpRemainStep", [self](int v) {
       self->remainStep = v;
-      SetText(Top(self->gameui, "steps/txt"), std::to_string(v) + " Moves");
+      SetText(Top(self->gameui, "steps/txt"), MovesText(v));
       Pulse(Top(self->gameui, "steps/txt"), 0.9f);
     }, board);
   }
@@ -212,7 +219,7 @@ void Game::_StarBarFinish() {
   int steps = remainStep;
   UIBase::AddTimePr([self, p3, steps, star3, build](float t) {
     if (self->build_ != build) return;
-    SetText(Top(self->gameui, "steps/txt"), std::to_string(int(std::nearbyint(steps * (1 - t)))) + " Moves");
+    SetText(Top(self->gameui, "steps/txt"), MovesText(int(std::nearbyint(steps * (1 - t)))));
     self->starFill_ = 0.666666f + 0.33333f * p3 * t;
     SetFill(Top(self->gameui, "starbar/bar1"), self->starFill_);
     if (t < 1) return;

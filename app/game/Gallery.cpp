@@ -16,7 +16,8 @@ namespace unpark {
 namespace {
 
 // Starts `self` with `args`, its output to `log`; the child's pid, or -1 when it did not start.
-pid_t StartChild(const std::string& self, const std::vector<std::string>& args, const std::string& log) {
+pid_t StartChild(const std::string& self, const std::vector<std::string>& args, const std::string& log,
+                 const std::string& locale) {
   std::vector<std::string> all{self};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -26,8 +27,20 @@ pid_t StartChild(const std::string& self, const std::vector<std::string>& args, 
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  // The game takes its first language from the system's: a locale of its own picks the language.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (!locale.empty() && (v.rfind("LANG=", 0) == 0 || v.rfind("LC_ALL=", 0) == 0 || v.rfind("LC_MESSAGES=", 0) == 0))
+      continue;
+    env.push_back(v);
+  }
+  if (!locale.empty()) env.push_back("LANG=" + locale);
+  std::vector<char*> envp;
+  for (std::string& v : env) envp.push_back(v.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int err = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ);
+  int err = posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   return err == 0 ? pid : -1;
 }
@@ -70,6 +83,9 @@ const std::vector<GalleryShot>& Gallery::Shots() {
       {"level", "the first level, ready to play", {"--frames", "240"}},
       {"flick", "a flick in motion", {"--frames", "128", "--gallery-autoplay"}},
       {"win", "a win and its results window", {"--frames", "3000", "--gallery-autoplay", "--gallery-until-result"}},
+      {"win_de", "a win in German (long words)", {"--frames", "3000", "--gallery-autoplay", "--gallery-until-result"},
+       "de_DE.UTF-8"},
+      {"win_zh", "a win in Chinese", {"--frames", "3000", "--gallery-autoplay", "--gallery-until-result"}, "zh_TW.UTF-8"},
       {"settings", "the settings window", {"--frames", "300", "--gallery-open", "prefabs/settingui@200"}},
       {"language", "the language window", {"--frames", "300", "--gallery-open", "prefabs/languageui@200"}},
       {"challenge", "a challenge level's board", {"--frames", "200", "--level", "1_0"}},
@@ -108,7 +124,7 @@ int Gallery::Run(const std::string& dir, const std::string& self) {
       std::vector<std::string> args{"--data-dir", data.string(), "--size", size, "--screenshot", png, "--seed", "7",
                                     "--gallery-report", (work / (base + ".json")).string()};
       args.insert(args.end(), shot.args.begin(), shot.args.end());
-      runs.push_back(StartChild(self, args, (work / (base + ".log")).string()));
+      runs.push_back(StartChild(self, args, (work / (base + ".log")).string(), shot.locale));
     }
     for (size_t k = 0; k < Sizes().size(); ++k) {
       const std::string& size = Sizes()[k];

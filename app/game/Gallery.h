@@ -11,6 +11,7 @@ struct GalleryShot {
   std::string name;
   std::string what;                 // the caption on the index page
   std::vector<std::string> args;    // options of the run that takes it
+  std::string locale;               // the system language of that run ("" = this one's)
 };
 
 class Gallery {

@@ -1,6 +1,5 @@
 #include "framework/ui/LanguageUI.h"
 
-#include <map>
 #include <string>
 
 #include "engine/ui/RectTransform.h"
@@ -17,16 +16,11 @@ constexpr int kColumns = 2;
 constexpr float kRowStep = 112;
 constexpr float kColumnStep = 400;
 
-// Each language named in itself. The record keeps the table's names (some are English), so only
-// the label changes.
+// Each language named in itself (the table's "type" row); the record keeps the table's names.
 std::string OwnName(const std::string& language) {
-  static const std::map<std::string, std::string> kOwn = {{"Dutch", "Nederlands"},
-                                                          {"Polish", "Polski"},
-                                                          {"Russian", "Русский"},
-                                                          {"Ukrainian", "Українська"},
-                                                          {"Korean", "한국어"}};
-  auto it = kOwn.find(language);
-  return it == kOwn.end() ? language : it->second;
+  I18NManager* i = I18NManager::Existing();
+  std::string own = i && i->IsLoaded() ? i->GetSuportLanguageDesc(language) : "";
+  return own.empty() ? language : own;
 }
 }  // namespace
 

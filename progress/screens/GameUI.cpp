@@ -19,6 +19,7 @@
 #include "progress/screens/GameUICaptions.h"
 #include "progress/screens/GameUIServices.h"
 #include "progress/screens/HudLayout.h"
+#include "progress/screens/TemplateTexts.h"
 #include "progress/record/UserData.h"
 #include "progress/rules/ResultRules.h"
 
@@ -83,6 +84,7 @@ void GameUI::Start() {
   for (Node* group : {bottom.get(), left.get(), right.get()}) PutCaptionsUnderIcons(group);
   for (const char* label : {"levels", "steps", "times"}) PutPillUnder(top ? top->FindChild(label) : nullptr);
   ShowCoinBar();
+  LocalizeTemplateTexts(n);
   // The bars are anchored to the canvas's edges, which already follow the screen's shape: they only
   // keep clear of the safe area (and, in landscape, of the board's sides).
   LayOutHud();

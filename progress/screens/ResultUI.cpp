@@ -22,6 +22,7 @@
 #include "progress/screens/BossLvUI.h"
 #include "progress/screens/GameUIHelpers.h"
 #include "progress/screens/LoseWords.h"
+#include "progress/screens/TemplateTexts.h"
 #include "progress/screens/GameUIServices.h"
 #include "progress/screens/ResultUIFlow.h"
 #include "progress/record/UserData.h"
@@ -217,6 +218,7 @@ void ResultUI::InitResult(bool win, int star, int loseType) {
   }
   _Face(win);
   _PlaceIconBar();
+  LocalizeTemplateTexts(n);
   // The window brings its own coin counter; the HUD's waits behind it.
   if (Node* hud = UIBase::Ins()->GetCurUI(); hud && hud != n)
     if (Node* bar = hud->FindDeep("coinbar")) {

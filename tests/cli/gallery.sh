@@ -20,7 +20,7 @@ out=$(xvfb-run -a -s "-screen 0 2400x2400x24" "$BIN/unpark" --gallery "$WORK/g" 
   fail "the gallery found problems or failed: $(cat "$WORK/err")"
 [ -s "$WORK/g/index.html" ] || fail "no index page"
 pngs=$(ls "$WORK/g"/*.png | wc -l)
-[ "$pngs" -eq 27 ] || fail "expected 27 pictures, got $pngs"
+[ "$pngs" -eq 33 ] || fail "expected 33 pictures, got $pngs"
 for size in 720x1280 1080x2400 1280x720; do
   grep -q "level_$size.png" "$WORK/g/index.html" || fail "the index does not show level_$size.png"
 done

@@ -228,11 +228,14 @@ TEST_F(UIWindows, BackActionClosesThePopThenThePage) {
 }
 
 TEST_F(UIWindows, TheLanguageListNamesEachLanguageInItselfAndPicksByTheStoredName) {
+  bool loaded = false;
+  I18NManager::Ins()->InitLanguage("config/language", [&] { loaded = true; });
+  ASSERT_TRUE(Until([&] { return loaded; }));
   Node* page = nullptr;
   ui->MoveWinAinm("prefabs/languageui", true, {}, [&](Node* p) { page = p; });
   ASSERT_TRUE(Until([&] { return page != nullptr && page->FindDeep("item13") != nullptr; }));
   const auto& langs = I18NManager::GetSuportLanguages();
-  const std::map<std::string, std::string> own = {{"English", "English"}, {"Dutch", "Nederlands"},
+  const std::map<std::string, std::string> own = {{"English", "English"}, {"中文繁體", "繁體中文"}, {"Dutch", "Nederlands"},
                                                   {"Polish", "Polski"},   {"Russian", "Русский"},
                                                   {"Ukrainian", "Українська"}, {"Korean", "한국어"}};
   for (size_t i = 0; i < langs.size(); ++i) {
