@@ -85,7 +85,11 @@ void Game::InitTop() {
   Node* levels = Top(gameui, "levels");
   Show(levels, true);
   if (Node* txt = Top(gameui, "levels/txt")) {
-    SetText(txt, std::string(kTitles[mode & 3]) + std::to_string(rec.lv + 1));
+    // The ordinary title is a text of the language table; the modes' titles have none yet.
+    std::string title = std::string(kTitles[mode & 3]) + std::to_string(rec.lv + 1);
+    if (I18NManager* i = I18NManager::Existing(); mode == 0 && i && i->IsLoaded())
+      if (std::string s = i->Localize("num_level", {rec.lv + 1}); !s.empty() && s != "num_level") title = s;
+    SetText(txt, title);
     if (auto* t = txt->GetComponent<UIText>()) t->fontSize = mode == 0 ? 46.0f : 43.0f;
   }
 
