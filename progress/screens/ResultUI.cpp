@@ -21,6 +21,7 @@
 #include "progress/screens/BigcarLvUI.h"
 #include "progress/screens/BossLvUI.h"
 #include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/HudLayout.h"
 #include "progress/screens/LoseWords.h"
 #include "progress/screens/TemplateTexts.h"
 #include "progress/screens/GameUIServices.h"
@@ -286,7 +287,10 @@ void ResultUI::_PlaceIconBar() {
   float wh = 0;
   if (auto* rt = win->GetComponent<RectTransform>()) wh = rt->sizeDelta.y;
   float h = wh * (s + (1 - s) * 0.5f);
-  bar->localPosition = {-0.25f * ui->uiwidth,
+  // A quarter of the HUD's column to the left (the whole width on a portrait screen).
+  const Vec2 canvas{float(ui->uiwidth), float(ui->uiheight)};
+  const HudLayout column = LayoutHud(canvas, {}, 0, 0);
+  bar->localPosition = {-0.25f * (column.columnRight - column.columnLeft) * canvas.x,
                         0.25f * (ui->uiheight - ui->bannerHeight - h) + 0.5f * h + win->localPosition.y, 0};
 }
 
