@@ -125,6 +125,9 @@ class Game : public Behaviour {
   bool hasResult = false;
   // Opens the results screen; tools and tests leave it empty.
   static std::function<void(bool win, int stars, int loseType)>& s_showResult();
+  // Cars still on the lot or its edge when the last result was shown (-1 before any), for the
+  // words of the defeat window.
+  static int& s_carsLeftAtEnd();
 
   // --- traffic bridge (traffic/GameFrame.cpp) ---
   void _InitTraffic();
@@ -277,6 +280,8 @@ class Game : public Behaviour {
   void _StartFrameCountdown();
   void _StarBarWatch();
   void _StarBarFinish();
+  // The third star flying from the moves to its place in the star bar; null when it cannot show.
+  Node* _FlyStarTrail();
   // The in-level screen's side columns, faded out as a level ends and shown again as one starts.
   void _SetSideAlpha(float alpha);
   void _FadeSides();

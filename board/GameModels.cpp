@@ -14,6 +14,7 @@ struct BoardShared {
   float gcdr = 0;
   std::map<std::string, std::shared_ptr<const ModelTemplate>> loadpre;
   std::function<void(bool, int, int)> showResult;
+  int carsLeftAtEnd = -1;
 };
 BoardShared& Shared() { return World::Current().Get<BoardShared>(); }
 }  // namespace
@@ -23,6 +24,8 @@ float& Game::s_gcdr() { return Shared().gcdr; }
 std::map<std::string, std::shared_ptr<const ModelTemplate>>& Game::s_loadpre() { return Shared().loadpre; }
 
 std::function<void(bool, int, int)>& Game::s_showResult() { return Shared().showResult; }
+
+int& Game::s_carsLeftAtEnd() { return Shared().carsLeftAtEnd; }
 
 std::vector<std::pair<std::string, std::string>> Game::ModelTable(const GameRecord& rec) {
   const std::string s = std::to_string(rec.skincar);

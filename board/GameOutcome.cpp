@@ -6,7 +6,10 @@
 #include "board/GameBus.h"
 #include "board/GameModel.h"
 #include "board/TouchLocks.h"
+#include "engine/Camera.h"
 #include "engine/Clock.h"
+#include "engine/Effects.h"
+#include "engine/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "framework/LocalEvent.h"
@@ -56,6 +59,13 @@ void Pulse(Node* n, float peak, float hold = 0) {
   seq.Append(Tween::Scale(n, 1.0f, 0.1f));
 }
 
+// "5 Moves" in the chosen language.
+std::string MovesText(int n) {
+  if (I18NManager* i = I18NManager::Existing(); i && i->IsLoaded())
+    if (std::string s = i->Localize("num_moves", {n}); !s.empty() && s != "num_moves") return s;
+  return std::to_string(n) + " Moves";
+}
+
 std::string TimeText(float remain) {
   int s = static_cast<int>(remain);
   char buf[32];
@@ -75,7 +85,11 @@ void Game::InitTop() {
   Node* levels = Top(gameui, "levels");
   Show(levels, true);
   if (Node* txt = Top(gameui, "levels/txt")) {
-    SetText(txt, std::string(kTitles[mode & 3]) + std::to_string(rec.lv + 1));
+    // The ordinary title is a text of the language table; the modes' titles have none yet.
+    std::string title = std::string(kTitles[mode & 3]) + std::to_string(rec.lv + 1);
+    if (I18NManager* i = I18NManager::Existing(); mode == 0 && i && i->IsLoaded())
+      if (std::string s = i->Localize("num_level", {rec.lv + 1}); !s.empty() && s != "num_level") title = s;
+    SetText(txt, title);
     if (auto* t = txt->GetComponent<UIText>()) t->fontSize = mode == 0 ? 46.0f : 43.0f;
   }
 
@@ -86,10 +100,10 @@ void Game::InitTop() {
     Show(steps, false);
   } else {
     Show(steps, true);
-    SetText(Top(gameui, "steps/txt"), std::to_string(remainStep) + " Moves");
+    SetText(Top(gameui, "steps/txt"), MovesText(remainStep));
     LocalEvent::On("up_remain_step", "Game::OnUpRemainStep", [self](int v) {
       self->remainStep = v;
-      SetText(Top(self->gameui, "steps/txt"), std::to_string(v) + " Moves");
+      SetText(Top(self->gameui, "steps/txt"), MovesText(v));
       Pulse(Top(self->gameui, "steps/txt"), 0.9f);
     }, board);
   }
@@ -209,7 +223,7 @@ void Game::_StarBarFinish() {
   int steps = remainStep;
   UIBase::AddTimePr([self, p3, steps, star3, build](float t) {
     if (self->build_ != build) return;
-    SetText(Top(self->gameui, "steps/txt"), std::to_string(int(std::nearbyint(steps * (1 - t)))) + " Moves");
+    SetText(Top(self->gameui, "steps/txt"), MovesText(int(std::nearbyint(steps * (1 - t)))));
     self->starFill_ = 0.666666f + 0.33333f * p3 * t;
     SetFill(Top(self->gameui, "starbar/bar1"), self->starFill_);
     if (t < 1) return;
@@ -219,9 +233,11 @@ void Game::_StarBarFinish() {
       return;
     }
     SetFill(Top(self->gameui, "starbar/bar1"), 1);
-    // The third star lights when the trail's flight to it would end (grow 0.2 s, hold 0.1 s, fly
-    // 0.8 s), and the level is won after a 0.3 s look at it.
-    UIBase::AddTime([self, build] {
+    // The third star lights when the trail's flight to it ends (grow 0.2 s, hold 0.1 s, fly 0.8 s),
+    // and the level is won after a 0.3 s look at it. The timer keeps the pace; the trail only shows.
+    NodeRef trail(self->_FlyStarTrail());
+    UIBase::AddTime([self, build, trail] {
+      if (Node* t = trail.get()) t->Destroy();
       if (self->build_ != build) return;
       Show(Top(self->gameui, "starbar/star2/yes"), true);
       Pulse(Top(self->gameui, "starbar/star2/yes"), 1.1f, 0.3f);
@@ -232,6 +248,37 @@ void Game::_StarBarFinish() {
       }, 0.3f, self->node(), "star_trail_end", true, true);
     }, 1.1f, self->node(), "star_trail", true, true);
   }, 1.0f, node(), "remainstep_endtime");
+}
+
+Node* Game::_FlyStarTrail() {
+  Node* steps = Top(gameui, "steps");
+  Node* star = Top(gameui, "starbar/star2");
+  Camera* cam = Camera::main();
+  if (!steps || !star || !cam) return nullptr;
+  // The top bar is laid out in pixels; the flight's offsets are in tenths of the screen's height.
+  const float unit = float(Screen::height()) / 10.0f;
+  const Vec3 at = steps->position();
+  const Vec3 from{at.x - 0.5f * unit, at.y, 0};
+  const std::vector<Vec3> screenPath = UIBase::Bezier3Path(from, {at.x - 2.9f * unit, at.y - 0.35f * unit, 0},
+                                                           {at.x - 0.1f * unit, at.y - 5 * unit, 0}, star->position());
+  // Drawn with the scene, just in front of the camera, where it covers the same pixels.
+  constexpr float kDepth = 5.0f, kStarPixels = 90.0f;
+  auto toWorld = [cam](Vec3 p) { return cam->ScreenToWorldPoint({p.x, p.y, kDepth}); };
+  const float perPixel = Vec3::Distance(toWorld(from), toWorld({from.x + 1, from.y, 0}));
+  const float size = perPixel * kStarPixels;
+  Node* trail = Effects::Spawn("eff/startrail/StarTrail", toWorld(from), UIBase::GetRootObjcet("eff"), 0);
+  if (!trail) return nullptr;
+  trail->SetRotation(cam->node()->rotation());
+  trail->localScale = {0, 0, 0};
+  std::vector<Vec3> path;
+  for (Vec3 p : screenPath) path.push_back(toWorld(p));
+  Sequence seq;
+  seq.Append(Tween::Scale(trail, 1.2f * size, 0.1f))
+      .Append(Tween::Scale(trail, size, 0.1f))
+      .AppendInterval(0.1f)
+      .Append(Tween::Path(trail, std::move(path), 0.8f).SetEase(Ease::Linear).SetOrientToPath())
+      .SetLink(trail);
+  return trail;
 }
 
 int Game::StarsFor(int steps) const {
@@ -272,6 +319,10 @@ void Game::_ShowResult(bool win, int loseType) {
     result.stars = stars;
   }
   TouchLocks::Unlock("out_car_success_lock");
+  int left = 0;
+  for (Car* c : mCars)
+    if (static_cast<int>(c->emms) < static_cast<int>(EmMStatus::OUT)) ++left;
+  s_carsLeftAtEnd() = left;
   if (auto& fn = s_showResult()) fn(win, stars, loseType);
 }
 

@@ -7,6 +7,7 @@
 #include "board/GameModel.h"
 #include "board/GameRecord.h"
 #include "board/TouchLocks.h"
+#include "board/LotFraming.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -279,6 +280,7 @@ void Game::InitGame() {
 
   Game* self = this;
   LocalEvent::On("upcamera", "Game::OnUpCamera", [self](int type) { self->UpCamera(type); }, board);
+  LocalEvent::On("lot_band", "Game::OnLotBand", [self] { self->UpCamera(self->cameratype); }, board);
   GameBus::Send("upcamera", cameratype);
   if (Node* light = tralight.get()) light->SetLocalEulerAngles({116, 59, 372});
   _SetSideAlpha(1);
@@ -387,6 +389,8 @@ void Game::UpCamera(int type) {
     cn->localPosition = base * s_gcdr();
     if (!near) s_gcdr() += 1.6f;
   }
+  // The placement above sizes the faces and bubbles; the view itself fits the lot between the bars.
+  if (const LotBand& band = CurrentLotBand(); band.set) FrameLot(*cam, W, H, band);
 }
 
 }  // namespace unpark

@@ -70,6 +70,7 @@ void Game::_UpdatePark(Car* car, float step) {
   auto stop = [this, car](Tile* first) {
     if (!first || car->emms != EmMStatus::PARK) return;
     _ParkCollider(car, first);
+    car->PlayColliderAnim(car->moveAngle);  // the stopped car squashes too
     GameBus::PlaySound("car_collider");
     GameBus::StopSoundTag("car_run" + std::to_string(car->oid));
     GameBus::Vibrate(20);

@@ -4,6 +4,7 @@
 
 #include "board/Game.h"
 #include "board/GameBus.h"
+#include "board/CameraShake.h"
 #include "board/GameModel.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -53,6 +54,7 @@ void Game::UpdateRole(float dt) {
     Vec3 target = GetTilePosWithIdx(rs[static_cast<size_t>(role->rsIdx)]);
     if (!SamePos(role->position(), target)) {
       role->SetPosition(MoveTowards(role->position(), target, GameModel::game_roleSpeed * dt));
+      role->PlayAnim("walk");
     } else {
       role->rsIdx = (role->rsIdx + 1) % len;
       if (role->rsIdx == 0) std::reverse(rs.begin(), rs.end());
@@ -87,6 +89,7 @@ void Game::UpdateRole(float dt) {
         if (game && car && who) game->__ThrowFly(car.get(), who.get());
       }, 0.6f, Tiles(), "", true, true);
       ToResult(false, 3, 0);
+      ShakeCamera(Tiles());
       GameBus::PlaySound("role_collider");
     } else {
       int64_t now = GameModel::GetTimeStarmp();
@@ -165,6 +168,7 @@ void Game::UpdateCover() {
       if (c->emms == EmMStatus::WAIT || c->emms == EmMStatus::OUT || c->emms == EmMStatus::ROAD) continue;
       if (!c->IsCollider(cr)) continue;
       _ThrowFly(c, cover, true);
+      ShakeCamera(Tiles());
       ToResult(false, 2.5f, 0);
       return;
     }

@@ -9,10 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <memory>
+
 #include "app/common/AppSetup.h"
+#include "app/common/Autoplay.h"
 #include "app/game/FrameScript.h"
 #include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
+#include "app/game/UiReport.h"
 #include "board/Game.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -25,6 +29,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "framework/UIBase.h"
+#include "progress/screens/ResultUI.h"
 
 namespace unpark {
 namespace {
@@ -115,6 +121,15 @@ Node* FindProbe(const std::string& name) {
 
 int To255(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// The results window is up and its buttons take a press.
+bool ResultWaiting() {
+  UIBase* ui = UIBase::Existing();
+  Node* c = ui ? ui->GetCurPOPContent() : nullptr;
+  return c && c->GetComponent<ResultUI>() && !ui->IsTouchLock();
+}
+// Frames for the results window's bars to fill before the picture.
+constexpr long long kResultSettleFrames = 90;
+
 }  // namespace
 
 int RenderRun::Screenshot(const RenderRunOptions& o) {
@@ -128,9 +143,21 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
   if (int rc = OpenSession(s, o)) return rc;
   Engine& engine = Engine::Get();
   long long frames = std::max(1LL, o.frames);
+  std::unique_ptr<AutoplayDriver> player;
+  if (o.autoplay) player = std::make_unique<AutoplayDriver>(1);
+  long long stopAt = -1;
   for (long long f = 0; f < frames && !StopRequested(); ++f) {
     script.QueueFrame(f);
+    if (!o.openWindow.empty() && f == o.openAt) UIBase::Ins()->ShowPOPWin(o.openWindow);
     engine.RunFrame(1.0f / 60.0f);
+    if (player && stopAt < 0) {
+      if (o.untilResult && ResultWaiting()) stopAt = f + kResultSettleFrames;
+      else player->Tick();
+    }
+    if (stopAt >= 0 && f >= stopAt) {
+      frames = f + 1;
+      break;
+    }
   }
   std::vector<unsigned char> px;
   int w = 0, h = 0;
@@ -167,6 +194,16 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
     std::snprintf(buf, sizeof buf, "%s{\"node\": \"%s\", \"screen\": [%d, %d], \"pixel\": [%d, %d, %d], \"color\": [%d, %d, %d]}",
                   probes.empty() ? "" : ", ", name.c_str(), x, y, r, g, b, To255(c.r), To255(c.g), To255(c.b));
     probes += buf;
+  }
+  if (!o.uiReport.empty()) {
+    UiReport report = CheckUiTexts();
+    if (FILE* f = std::fopen(o.uiReport.c_str(), "w")) {
+      std::fprintf(f, "%s\n", report.json.c_str());
+      std::fclose(f);
+    } else {
+      std::fprintf(stderr, "unpark: cannot write %s\n", o.uiReport.c_str());
+      rc = rc ? rc : 1;
+    }
   }
   std::printf("{\"screenshot\": \"%s\", \"width\": %d, \"height\": %d, \"frames\": %lld, \"probes\": [%s]}\n",
               o.screenshot.c_str(), w, h, frames, probes.c_str());

@@ -16,6 +16,13 @@ struct RenderRunOptions {
   std::string screenshot;              // PNG to write
   std::vector<std::string> probeNodes;  // node names whose centre pixel is reported
   int msaa = 0;
+  // For the gallery: the game plays itself (stopping, when untilResult, once the results window
+  // waits for an answer), a pop-up opens at a frame, and the texts on screen are checked into a file.
+  bool autoplay = false;
+  bool untilResult = false;
+  std::string openWindow;
+  long long openAt = 0;
+  std::string uiReport;
 };
 
 class RenderRun {

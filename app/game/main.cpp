@@ -2,6 +2,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "framework/Dispatcher.h"
+#include "app/game/Gallery.h"
 #include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
 #include "app/game/RenderRun.h"
@@ -64,6 +67,9 @@ void PrintHelp() {
       "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
       "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
       "  --diagnostics      draw frame time, memory and the renderer's counts over the game (window only)\n"
+      "  --gallery DIR      pictures of every screen at 720x1280, 1080x2400 and 1280x720 into DIR with an\n"
+      "                     index.html; every text is checked to fit its box and overlap no other (exit 1 if not)\n"
+      "  --verbose          also print the log's progress lines on the terminal (they always go to unpark.log)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
       "In the window: drag a car to flick it, Esc goes back or closes the window, F11 toggles full screen.\n",
@@ -86,6 +92,8 @@ int main(int argc, char** argv) {
   }
   std::string err;
   bool headless = cl.Flag("--headless");
+  // The terminal gets errors only; the log file keeps everything.
+  Log::SetInfoToStderr(cl.Flag("--verbose"));
   auto frames = cl.Int("--frames", &err);
   auto step = cl.Number("--step", &err);
   auto dataDir = cl.Value("--data-dir");
@@ -103,6 +111,12 @@ int main(int argc, char** argv) {
   auto autoplay = cl.Int("--autoplay", &err);
   auto msaa = cl.Int("--msaa", &err);
   bool diagnostics = cl.Flag("--diagnostics") || UserData::gametest;
+  auto gallery = cl.Value("--gallery");
+  // The gallery's own runs: the game plays itself, a window opens at a frame, the texts are checked.
+  bool galleryAutoplay = cl.Flag("--gallery-autoplay");
+  bool galleryUntilResult = cl.Flag("--gallery-until-result");
+  auto galleryOpen = cl.Value("--gallery-open");
+  auto galleryReport = cl.Value("--gallery-report");
   int width = 720, height = 1280;
   if (size) {
     char x = 0;
@@ -181,9 +195,23 @@ int main(int argc, char** argv) {
 #else
   (void)diagnostics;
 #endif
+  if (gallery) {
+    std::error_code ec;
+    std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec || self.empty()) self = argv[0];
+    return Gallery::Run(*gallery, self);
+  }
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;
+    ro.autoplay = galleryAutoplay;
+    ro.untilResult = galleryUntilResult;
+    ro.uiReport = galleryReport.value_or("");
+    if (galleryOpen) {
+      size_t at = galleryOpen->rfind('@');
+      ro.openWindow = galleryOpen->substr(0, at);
+      ro.openAt = at == std::string::npos ? 0 : std::atoll(galleryOpen->c_str() + at + 1);
+    }
     ro.level = level.value_or("");
     ro.cameraType = int(camera.value_or(0));
     ro.frames = frames.value_or(screenshot ? 30 : 300);
@@ -296,9 +324,10 @@ int main(int argc, char** argv) {
       exitCode = 1;
     }
   }
+  // Said while the log file is still open.
+  Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
   AppSetup::Shutdown();
   engine.SetBackend(nullptr);
   AudioDevice::Install(nullptr);  // closes the mixer before SDL goes with the back end
-  Log::Info("unpark: stopped after " + std::to_string(ran) + " frames");
   return exitCode;
 }

@@ -7,7 +7,8 @@ constexpr struct {
   const char* name;
 } kKinds[] = {{PrimitiveKind::Box, "box"},         {PrimitiveKind::Cylinder, "cylinder"},
               {PrimitiveKind::Sphere, "sphere"},   {PrimitiveKind::Capsule, "capsule"},
-              {PrimitiveKind::Cone, "cone"},       {PrimitiveKind::Quad, "quad"}};
+              {PrimitiveKind::Cone, "cone"},       {PrimitiveKind::Quad, "quad"},
+              {PrimitiveKind::RoundBox, "roundbox"}};
 }  // namespace
 
 const char* PrimitiveKindName(PrimitiveKind k) {

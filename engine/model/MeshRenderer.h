@@ -9,7 +9,7 @@
 
 namespace unpark {
 
-enum class PrimitiveKind { Box, Cylinder, Sphere, Capsule, Cone, Quad };
+enum class PrimitiveKind { Box, Cylinder, Sphere, Capsule, Cone, Quad, RoundBox };
 
 // "box", "cylinder", ... as the model files spell them.
 const char* PrimitiveKindName(PrimitiveKind k);
@@ -19,7 +19,8 @@ class MeshRenderer final : public CopyableComponent<MeshRenderer> {
  public:
   PrimitiveKind kind = PrimitiveKind::Box;
   // The shape's bounding box in local units, centred on the node. Round shapes (cylinder, capsule,
-  // cone) stand along +y; a cone's tip points up; a quad lies flat in x-z and faces +y.
+  // cone) stand along +y; a cone's tip points up; a quad lies flat in x-z and faces +y; a roundbox
+  // is a box whose edges are rounded by 15% of each side.
   Vec3 size{1, 1, 1};
   Color color{};
   // Base material name from the model file ("" = plain lit colour).

@@ -36,10 +36,10 @@ bool ParseMesh(JsonReader& r, const json& m, const std::string& path, MeshRender
   if (!r.Object(m, path) || !r.OnlyKnown(m, path, {"shape", "size", "color", "material", "shadow", "visible"}))
     return false;
   std::string sp = JsonReader::Member(path, "shape");
-  if (!m.contains("shape")) return r.Fail(sp, "missing (box, cylinder, sphere, capsule, cone or quad)");
+  if (!m.contains("shape")) return r.Fail(sp, "missing (box, roundbox, cylinder, sphere, capsule, cone or quad)");
   std::string shape;
   if (!r.String(m["shape"], sp, &shape)) return false;
-  if (!ParsePrimitiveKind(shape, &out->kind)) return r.Fail(sp, "expected box, cylinder, sphere, capsule, cone or quad");
+  if (!ParsePrimitiveKind(shape, &out->kind)) return r.Fail(sp, "expected box, roundbox, cylinder, sphere, capsule, cone or quad");
   if (m.contains("size") && !r.Vec3Of(m["size"], JsonReader::Member(path, "size"), &out->size)) return false;
   if (m.contains("color") && !r.ColorOf(m["color"], JsonReader::Member(path, "color"), &out->color)) return false;
   if (m.contains("material") && !r.String(m["material"], JsonReader::Member(path, "material"), &out->material))
@@ -119,7 +119,11 @@ std::shared_ptr<const ModelTemplate> ModelCache::Load(std::string_view assetName
 
 Node* ModelCache::Instantiate(const ModelTemplate& model, Node* parent) {
   Node* root = Build(model.root, parent);
-  if (model.clips && !model.clips->empty()) root->AddComponent<Animator>(model.clips);
+  if (model.clips && !model.clips->empty()) {
+    // An effect's "play" clip is its motion: it starts with the effect.
+    auto* anim = root->AddComponent<Animator>(model.clips);
+    if (anim->HasClip("play")) anim->PlayAnim("play");
+  }
   return root;
 }
 

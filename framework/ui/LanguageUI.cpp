@@ -1,5 +1,7 @@
 #include "framework/ui/LanguageUI.h"
 
+#include <string>
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "framework/I18NManager.h"
@@ -13,6 +15,13 @@ constexpr Color kOther{97 / 255.0f, 120 / 255.0f, 128 / 255.0f, 1};
 constexpr int kColumns = 2;
 constexpr float kRowStep = 112;
 constexpr float kColumnStep = 400;
+
+// Each language named in itself (the table's "type" row); the record keeps the table's names.
+std::string OwnName(const std::string& language) {
+  I18NManager* i = I18NManager::Existing();
+  std::string own = i && i->IsLoaded() ? i->GetSuportLanguageDesc(language) : "";
+  return own.empty() ? language : own;
+}
 }  // namespace
 
 void LanguageUI::Start() {
@@ -32,7 +41,7 @@ void LanguageUI::Start() {
     int col = i / perColumn, line = i % perColumn;
     row->localPosition = {(col - (kColumns - 1) * 0.5f) * kColumnStep, -line * kRowStep, 0};
     if (Node* t = row->FindChild("txt"))
-      if (auto* text = t->GetComponent<UIText>()) text->text = langs[static_cast<size_t>(i)];
+      if (auto* text = t->GetComponent<UIText>()) text->text = OwnName(langs[static_cast<size_t>(i)]);
     rows.emplace_back(row);
     bool sel = langs[static_cast<size_t>(i)] == current;
     if (sel) selected_ = i;

@@ -1,15 +1,25 @@
 #include "progress/screens/GameUI.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "board/GameModel.h"
+#include "board/LotFraming.h"
+#include "engine/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviourRegistry.h"
+#include "engine/ui/UITemplates.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/ui/NewButton.h"
 #include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/GameUICaptions.h"
 #include "progress/screens/GameUIServices.h"
+#include "progress/screens/HudLayout.h"
+#include "progress/screens/TemplateTexts.h"
 #include "progress/record/UserData.h"
 #include "progress/rules/ResultRules.h"
 
@@ -27,6 +37,7 @@ constexpr const char* kTaskUI = "prefabs/taskui";
 constexpr const char* kHomeUI = "prefabs/home";
 constexpr const char* kChristmasUI = "prefabs/christmasui";
 constexpr const char* kSignUI = "prefabs/signui";
+constexpr float kCoinBarInset = 24;
 
 UserData* User() { return UserData::user.get(); }
 
@@ -70,7 +81,13 @@ void GameUI::Start() {
 
   GameUIServices::FinishLoading();
   UIBase* ui = UIBase::Ins();
-  ui->ToAdaptations({top.get()}, {bottom.get()}, {left.get()}, {right.get()}, {});
+  for (Node* group : {bottom.get(), left.get(), right.get()}) PutCaptionsUnderIcons(group);
+  for (const char* label : {"levels", "steps", "times"}) PutPillUnder(top ? top->FindChild(label) : nullptr);
+  ShowCoinBar();
+  LocalizeTemplateTexts(n);
+  // The bars are anchored to the canvas's edges, which already follow the screen's shape: they only
+  // keep clear of the safe area (and, in landscape, of the board's sides).
+  LayOutHud();
   CompRef<GameUI> self(this);
   ui->EnterAnim(top.get(), left.get(), right.get(), bottom.get(), nullptr, [self] {
     if (GameUI* g = self.get()) g->Init();
@@ -81,6 +98,52 @@ void GameUI::Start() {
         rt->sizeDelta = {float(ui->uiwidth), ui->bannerHeight};
         rt->SetAnchoredPosition({0, -ui->uiheight / 2.0f});
       }
+}
+
+void GameUI::ShowCoinBar() {
+  if (!top || top->FindChild("coinbar")) return;
+  Node* bar = UITemplates::Instantiate("prefabs/iconbarui", top.get());
+  if (!bar) return;
+  bar->name = "coinbar";
+  // In the top bar's right corner; the title between the corners gives it room.
+  if (auto* rt = bar->GetComponent<RectTransform>()) rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+  bar->localPosition = {-kCoinBarInset, -kCoinBarInset, 0};
+  if (Node* title = top->FindChild("levels"))
+    if (auto* rt = title->GetComponent<RectTransform>(); rt && rt->anchorMin.x == rt->anchorMax.x)
+      if (auto* brt = bar->GetComponent<RectTransform>())
+        rt->sizeDelta.x = std::min(rt->sizeDelta.x, Canvas::kReferenceWidth - 2 * (brt->sizeDelta.x + kCoinBarInset + 10));
+}
+
+void GameUI::LayOutHud() {
+  UIBase* ui = UIBase::Ins();
+  const float k = ui->scaleFactor > 0 ? ui->scaleFactor : 1;
+  const Screen::Rect safe = Screen::safeArea();
+  const float sw = float(Screen::width()), sh = float(Screen::height());
+  HudInsets in;
+  if (safe.w > 0 && safe.h > 0) {
+    in.left = std::max(0.0f, safe.x) / k;
+    in.bottom = std::max(0.0f, safe.y) / k;
+    in.right = std::max(0.0f, sw - safe.x - safe.w) / k;
+    in.top = std::max(0.0f, sh - safe.y - safe.h) / k;
+  }
+  auto* topRt = top ? top->GetComponent<RectTransform>() : nullptr;
+  auto* bottomRt = bottom ? bottom->GetComponent<RectTransform>() : nullptr;
+  const HudLayout l = LayoutHud(Canvas::CanvasSize(sw, sh), in, topRt ? topRt->sizeDelta.y : 0,
+                                bottomRt ? bottomRt->sizeDelta.y : 0);
+  if (topRt) {
+    topRt->anchorMin.x = l.columnLeft;
+    topRt->anchorMax.x = l.columnRight;
+    top->localPosition = {top->localPosition.x, l.topY, 0};
+  }
+  if (bottomRt) {
+    bottomRt->anchorMin.x = l.columnLeft;
+    bottomRt->anchorMax.x = l.columnRight;
+    bottom->localPosition = {bottom->localPosition.x, l.bottomY, 0};
+  }
+  for (auto [side, x] : {std::pair{left.get(), l.columnLeft}, std::pair{right.get(), l.columnRight}})
+    if (auto* rt = side ? side->GetComponent<RectTransform>() : nullptr) rt->anchorMin.x = rt->anchorMax.x = x;
+  CurrentLotBand() = {l.bandLeft, l.bandRight, l.bandBottom, l.bandTop, true};
+  LocalEvent::Send("lot_band");
 }
 
 void GameUI::Init() {

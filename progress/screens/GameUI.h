@@ -22,6 +22,10 @@ class GameUI : public Behaviour {
   std::string TypeName() const override { return kTypeName; }
 
   void Init();
+  // Places the bars for this screen's shape and safe area, and tells the board where the lot goes.
+  void LayOutHud();
+  // The coin counter, in the top bar while playing.
+  void ShowCoinBar();
   // Refreshes the buttons; `ble` is true when a level is starting.
   void StartGame(bool ble);
   // The three dots, refreshed every half second.

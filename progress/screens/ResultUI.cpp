@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/Game.h"
 #include "board/GameModel.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "framework/I18NManager.h"
 #include "framework/Amounts.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/Tween.h"
@@ -19,6 +21,9 @@
 #include "progress/screens/BigcarLvUI.h"
 #include "progress/screens/BossLvUI.h"
 #include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/HudLayout.h"
+#include "progress/screens/LoseWords.h"
+#include "progress/screens/TemplateTexts.h"
 #include "progress/screens/GameUIServices.h"
 #include "progress/screens/ResultUIFlow.h"
 #include "progress/record/UserData.h"
@@ -35,6 +40,20 @@ namespace {
 
 constexpr const char* kTurnLock = "result_turnnode";
 constexpr const char* kNextLock = "RunTurnAnimNotMaxprBtn";
+// An ordinary win: the stars under the title, Next under the coin bar.
+constexpr float kStarsUnderTitleY = 300, kNextBelowBarsY = -300;
+
+// A text of the language table with its number put in; the English wording while none is loaded.
+std::string LocalizeWith(const std::string& key, int n) {
+  I18NManager* i = I18NManager::Existing();
+  if (i && i->IsLoaded())
+    if (std::string s = i->Localize(key, {n}); !s.empty() && s != key) return s;
+  if (key == "level_complete") return "Level " + std::to_string(n) + " complete";
+  return std::to_string(n) + " cars left";
+}
+
+// "Level 7 complete" in the chosen language.
+std::string LevelCompleteTitle(int level) { return LocalizeWith("level_complete", level); }
 constexpr const char* kMulLock = "onad_multiples";
 constexpr const char* kStarLock = "extra_star_anim";
 
@@ -111,6 +130,7 @@ void ResultUI::_FindChildren() {
 void ResultUI::Start() { _FindChildren(); }
 
 void ResultUI::OnDestroy() {
+  if (Node* bar = hudCoinBar.get()) Show(bar, true);
   // Locks taken for animations that can no longer finish.
   if (UIBase* ui = UIBase::Existing())
     for (const char* l : {kTurnLock, kNextLock, kMulLock, kStarLock}) ui->UnTouchLock(l);
@@ -189,6 +209,7 @@ void ResultUI::InitResult(bool win, int star, int loseType) {
     }
   } else if (win) {
     title(3, "reward");
+    SetText(tttxt.get(), LevelCompleteTitle(u->lv + 1));
     _OrdinaryWin();
   } else {
     title(1, "defeat");
@@ -198,6 +219,13 @@ void ResultUI::InitResult(bool win, int star, int loseType) {
   }
   _Face(win);
   _PlaceIconBar();
+  LocalizeTemplateTexts(n);
+  // The window brings its own coin counter; the HUD's waits behind it.
+  if (Node* hud = UIBase::Ins()->GetCurUI(); hud && hud != n)
+    if (Node* bar = hud->FindDeep("coinbar")) {
+      hudCoinBar = NodeRef(bar);
+      Show(bar, false);
+    }
   if (mode == EmLvType::ORDINARY && u->lv == 0) GameUIServices::InitAd();
 }
 
@@ -206,10 +234,19 @@ void ResultUI::_LoseText(int loseType) {
   Show(text, true);
   if (Node* face = node()->FindDeep("face")) face->localPosition.y = 200;
   if (!text) return;
-  static const std::vector<std::string> kCheer{"just_a_l_b_c_o", "almost_there", "so_close"};
-  SetText(text->FindChild("txt0"), L(Pick(kCheer)));
-  const char* why = loseType == 0 ? "don_t_h_p" : loseType == 1 ? "steps_r_o" : loseType == 2 ? "times_up" : nullptr;
-  SetText(text->FindChild("txt1"), why ? L(why) : "");
+  const LoseWords w = PickLoseWords(loseType, Game::s_carsLeftAtEnd());
+  std::string left;
+  if (w.carsLeft == 1) left = L("car_left_one");
+  else if (w.carsLeft > 1) left = LocalizeWith("cars_left", w.carsLeft);
+  const std::string reason = w.reason.empty() ? "" : L(w.reason);
+  // With no cheer the reason leads and the count follows.
+  if (w.cheer.empty()) {
+    SetText(text->FindChild("txt0"), reason);
+    SetText(text->FindChild("txt1"), left);
+  } else {
+    SetText(text->FindChild("txt0"), L(w.cheer));
+    SetText(text->FindChild("txt1"), left.empty() ? reason : reason.empty() ? left : reason + " " + left);
+  }
 }
 
 void ResultUI::_Stars() {
@@ -250,7 +287,10 @@ void ResultUI::_PlaceIconBar() {
   float wh = 0;
   if (auto* rt = win->GetComponent<RectTransform>()) wh = rt->sizeDelta.y;
   float h = wh * (s + (1 - s) * 0.5f);
-  bar->localPosition = {-0.25f * ui->uiwidth,
+  // A quarter of the HUD's column to the left (the whole width on a portrait screen).
+  const Vec2 canvas{float(ui->uiwidth), float(ui->uiheight)};
+  const HudLayout column = LayoutHud(canvas, {}, 0, 0);
+  bar->localPosition = {-0.25f * (column.columnRight - column.columnLeft) * canvas.x,
                         0.25f * (ui->uiheight - ui->bannerHeight - h) + 0.5f * h + win->localPosition.y, 0};
 }
 
@@ -263,7 +303,10 @@ void ResultUI::_OrdinaryWin() {
     if (auto* rt = bg->GetComponent<RectTransform>()) rt->sizeDelta.y = 1100;
     bg->localPosition.y = 70;
   }
-  if (Node* next = Up(6)) next->localPosition = {0, -95, 0};
+  // Next sits under the coin bar, and the stars earned fill the space under the title.
+  if (Node* next = Up(6)) next->localPosition = {0, kNextBelowBarsY, 0};
+  _Stars();
+  if (Node* stars = n->FindDeep("stars")) stars->localPosition.y = kStarsUnderTitleY;
   const rules::Bars bars = rules::AdvanceBars(*u, u->GetCurBarTolvSkin().get(), u->GetCurBarTolvCoin().get());
   const rules::BarStep& skin = bars.skin;
   const rules::BarStep& coin = bars.coin;

@@ -25,6 +25,7 @@ class ResultUI : public Behaviour, public UIBackHandler {
 
   std::vector<NodeRef> tts;   // title decorations, by entry
   NodeRef tttxt;
+  NodeRef hudCoinBar;  // the in-level coin counter, hidden while this window shows its own
   std::vector<NodeRef> btns0, btns1;  // the upper and lower button rows, by entry
   std::vector<NodeRef> redBars, mulNums;
   int multiplecount = 1;

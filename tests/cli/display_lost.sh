@@ -27,7 +27,7 @@ XPID=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 [ -s "$WORK/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$WORK/display")" "$BIN/unpark" --data-dir "$WORK/data" --size 540x960 \
+DISPLAY=":$(head -n1 "$WORK/display")" "$BIN/unpark" --verbose --data-dir "$WORK/data" --size 540x960 \
   >"$WORK/out.txt" 2>&1 &
 GAME=$!
 # Until the level is on the screen.

@@ -10,7 +10,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$BIN/unpark" --headless --frames 600 --data-dir "$TMP/data" 2>"$TMP/err" || fail "headless run exited $? ($(cat "$TMP/err"))"
 [ -s "$TMP/data/unpark.log" ] || fail "no log file in the data folder"
 grep -q "scene---game" "$TMP/data/unpark.log" || fail "the log has no progress line for the game scene"
-grep -q "stopped after 600 frames" "$TMP/err" || fail "the run did not report 600 frames"
+grep -q "stopped after 600 frames" "$TMP/data/unpark.log" || fail "the run did not report 600 frames"
+[ ! -s "$TMP/err" ] || fail "the terminal was not quiet without --verbose: $(head -3 "$TMP/err")"
+"$BIN/unpark" --headless --frames 5 --verbose --data-dir "$TMP/data" 2>"$TMP/err" || fail "verbose run exited $?"
+grep -q "stopped after 5 frames" "$TMP/err" || fail "--verbose did not print the progress lines"
 
 "$BIN/unpark" --help >"$TMP/help" || fail "unpark --help exited non-zero"
 for opt in --headless --frames --data-dir --help; do

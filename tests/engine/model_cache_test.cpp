@@ -65,6 +65,22 @@ TEST_F(ModelCacheTest, InstantiatesTheNodeTreeWithMeshesAndAnAnimatorAndParsesOn
   EXPECT_NEAR(body->localEulerAngles().z, 0.0f, 1e-3);
 }
 
+TEST_F(ModelCacheTest, AnEffectsPlayClipStartsWithItAndOtherClipsWaitToBeAsked) {
+  Write("eff/puff/puff.json", R"({"children": [{"name": "ball"}],
+    "clips": {"play": {"length": 0.5, "tracks": [{"path": "ball", "prop": "scale", "keys": [[0, 0, 0, 0], [0.5, 2, 2, 2]]}]}}})");
+  Node* puff = ModelCache::Instantiate("eff/puff/puff");
+  ASSERT_NE(puff, nullptr);
+  auto* anim = puff->GetComponent<Animator>();
+  ASSERT_NE(anim, nullptr);
+  EXPECT_TRUE(anim->IsPlaying("play"));
+  EXPECT_EQ(puff->Find("ball")->localScale, Vec3(0, 0, 0));  // posed at its first key at once
+  anim->Advance(0.5f);
+  EXPECT_EQ(puff->Find("ball")->localScale, Vec3(2, 2, 2));
+
+  Write("model/car/car2_2.json", kCar);
+  EXPECT_FALSE(ModelCache::Instantiate("model/car/car2_2")->GetComponent<Animator>()->IsPlaying());
+}
+
 TEST_F(ModelCacheTest, RootTakesTheAssetNameWhenTheFileGivesNone) {
   Write("model/role/role4001.json", R"({"children": [{"name": "top"}]})");
   Node* m = ModelCache::Instantiate("model/role/role4001");

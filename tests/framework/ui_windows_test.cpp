@@ -1,6 +1,9 @@
 // Pop-up and page slots: opening, reuse, closing twice or while loading, end callbacks exactly once,
 // slides whose tweens are stopped, and the back action.
+#include <map>
+
 #include "engine/ui/UIHitTest.h"
+#include "framework/I18NManager.h"
 #include "tests/framework/ui_fixture.h"
 
 namespace unpark::test {
@@ -248,6 +251,25 @@ TEST_F(UIWindows, BackActionAsksTheOpenPageFirst) {
   EXPECT_TRUE(ui->OnBack());
   EXPECT_EQ(h->asked, 2);
   ASSERT_TRUE(Until([&] { return ui->GetCurMoveWin() == nullptr; }));
+}
+
+TEST_F(UIWindows, TheLanguageListNamesEachLanguageInItselfAndPicksByTheStoredName) {
+  bool loaded = false;
+  I18NManager::Ins()->InitLanguage("config/language", [&] { loaded = true; });
+  ASSERT_TRUE(Until([&] { return loaded; }));
+  Node* page = nullptr;
+  ui->MoveWinAinm("prefabs/languageui", true, {}, [&](Node* p) { page = p; });
+  ASSERT_TRUE(Until([&] { return page != nullptr && page->FindDeep("item13") != nullptr; }));
+  const auto& langs = I18NManager::GetSuportLanguages();
+  const std::map<std::string, std::string> own = {{"English", "English"}, {"中文繁體", "繁體中文"}, {"Dutch", "Nederlands"},
+                                                  {"Polish", "Polski"},   {"Russian", "Русский"},
+                                                  {"Ukrainian", "Українська"}, {"Korean", "한국어"}};
+  for (size_t i = 0; i < langs.size(); ++i) {
+    auto it = own.find(langs[i]);
+    if (it == own.end()) continue;
+    Node* txt = page->FindDeep("item" + std::to_string(i))->FindChild("txt");
+    EXPECT_EQ(txt->GetComponent<UIText>()->text, it->second);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "tests/level/game_fixture.h"
 #include "engine/ui/UIBehaviourRegistry.h"
 #include "engine/ui/Widgets.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
 
 namespace unpark::test {
 namespace {
@@ -112,6 +115,37 @@ TEST_F(TopBarTest, AFullThirdStarLightsAPauseBeforeTheWin) {
   EXPECT_TRUE(game->bEnd);
   EXPECT_NEAR(frames * level.dt(), 0.3f, 2 * level.dt());
   EXPECT_EQ(Count("game_win_eff"), 1);
+}
+
+TEST_F(TopBarTest, TheThirdStarFliesFromTheMovesIntoItsPlaceBeforeItLights) {
+  Build(6, 8, {Rec(2, 13)}, /*limitStep=*/5, 0, "1_0", /*star3=*/3, 2);
+  Settle();
+  Flick(CarOf(0), {0, 40});
+  auto trail = [] {
+    Node* eff = Scenes::Active().FindRoot("eff");
+    return eff ? eff->FindChild("StarTrail") : Scenes::Active().FindRoot("StarTrail");
+  };
+  ASSERT_TRUE(RunUntil([&] { return trail() != nullptr; }, 1200));
+  EXPECT_FALSE(Shown("starbar/star2/yes"));
+  Camera* cam = Camera::main();
+  const Vec3 star = Top("starbar/star2")->position();
+  auto onScreen = [&] { return cam->WorldToScreenPoint(trail()->position()); };
+  const Vec3 start = onScreen();
+  EXPECT_NEAR(start.x, Top("steps")->position().x - 0.5f * Screen::height() / 10.0f, 1.0f);
+  // It dips below the bar on its way, and ends where the star lights.
+  float lowest = start.y;
+  Vec3 last = start;
+  while (trail() && !Shown("starbar/star2/yes")) {
+    last = onScreen();
+    lowest = std::min(lowest, last.y);
+    Frames(1);
+  }
+  EXPECT_LT(lowest, star.y - Screen::height() * 0.2f);
+  EXPECT_NEAR(last.x, star.x, 4.0f);
+  EXPECT_NEAR(last.y, star.y, 4.0f);
+  EXPECT_TRUE(Shown("starbar/star2/yes"));
+  EXPECT_EQ(trail(), nullptr);
+  EXPECT_FALSE(game->bEnd);
 }
 
 }  // namespace

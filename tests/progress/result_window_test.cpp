@@ -232,3 +232,32 @@ TEST_F(ResultWindowTest, AFilledSkinBarAndACompletedRewardSkinEndInTheSettlement
 
 }  // namespace
 }  // namespace unpark
+
+namespace unpark {
+namespace {
+
+TEST_F(ResultWindowTest, AnOrdinaryWinNamesTheLevelShowsItsStarsAndKeepsNextClearOfTheBars) {
+  UserData& u = *UserData::user;
+  u = UserData{};
+  u.emlvt = EmLvType::ORDINARY;
+  u.lv = 6;
+  ResultUI* r = Open(true, 2);
+  ASSERT_NE(r, nullptr);
+  Node* w = r->node();
+  EXPECT_EQ(w->FindDeep("tttxt")->GetComponent<UIText>()->text, "Level 7 complete");
+  ASSERT_TRUE(gameui::Shown(w->FindDeep("stars")));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(gameui::Shown(w->FindDeep("star" + std::to_string(i))), i < 2) << i;
+    EXPECT_EQ(gameui::Shown(w->FindDeep("notstar" + std::to_string(i))), i >= 2) << i;
+  }
+  // Each piece of the window in its own place, top to bottom.
+  auto rect = [&](const char* name) { return RectTransform::RectOf(w->FindDeep(name)); };
+  const char* order[] = {"tttxt", "stars", "turnskin", "cointxt", "turncoin"};
+  for (size_t i = 0; i + 1 < std::size(order); ++i)
+    EXPECT_GE(rect(order[i]).y, rect(order[i + 1]).y + rect(order[i + 1]).h) << order[i] << " over " << order[i + 1];
+  UIRect next = RectTransform::RectOf(w->FindDeep("btns0")->FindChild("btn6"));
+  EXPECT_GE(rect("turncoin").y, next.y + next.h);
+}
+
+}  // namespace
+}  // namespace unpark

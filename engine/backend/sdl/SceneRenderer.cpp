@@ -75,7 +75,7 @@ bool SceneRenderer::Init(int shadowMapSize) {
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
 
   const MeshData data[kKindCount] = {MakeUnitBox(), MakeUnitCylinder(), MakeUnitSphere(), MakeUnitCone(),
-                                     MakeUnitQuad()};
+                                     MakeUnitQuad(), MakeUnitRoundBox()};
   for (int k = 0; k < kKindCount; ++k) {
     for (const MeshVertex& v : data[k].vertices) {
       meshes_[k].pos.insert(meshes_[k].pos.end(), {v.px, v.py, v.pz});
@@ -170,6 +170,7 @@ void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float
       case PrimitiveKind::Sphere: AddShape(kSphere, world, {}, s, color, emissive, sh, camPos); break;
       case PrimitiveKind::Cone: AddShape(kCone, world, {}, s, color, emissive, sh, camPos); break;
       case PrimitiveKind::Quad: AddShape(kQuad, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::RoundBox: AddShape(kRoundBox, world, {}, s, color, emissive, sh, camPos); break;
       case PrimitiveKind::Capsule: {
         // A body with round ends: the ends keep the cross-section's size, the body takes the rest.
         float r = 0.5f * std::min(s.x, s.z);

@@ -50,7 +50,7 @@ class SceneRenderer {
     float nx, ny, nz;
     unsigned color, emissive;
   };
-  enum Kind { kBox, kCylinder, kSphere, kCone, kQuad, kKindCount };
+  enum Kind { kBox, kCylinder, kSphere, kCone, kQuad, kRoundBox, kKindCount };
   struct MeshCpu {
     std::vector<float> pos, normal;  // 3 floats a vertex
     std::vector<unsigned short> indices;

@@ -131,4 +131,43 @@ MeshData MakeUnitQuad() {
   return m;
 }
 
+MeshData MakeUnitRoundBox(float radius, int quarter) {
+  MeshData m;
+  // A sphere of the corner radius cut into octants and pushed out to the box's corners: rows and
+  // columns are doubled where the octant changes, so the strips between the copies are the flat
+  // faces and the rounded edges.
+  const float c = 0.5f - radius, step = 0.5f * kPi / float(quarter);
+  struct Row { float phi, ys; };
+  struct Col { float theta, xs, zs; };
+  std::vector<Row> rows;
+  for (int j = 0; j <= quarter; ++j) rows.push_back({float(j) * step, 1});
+  for (int j = quarter; j <= 2 * quarter; ++j) rows.push_back({float(j) * step, -1});
+  std::vector<Col> cols;
+  const float xs[4] = {1, -1, -1, 1}, zs[4] = {1, 1, -1, -1};
+  for (int q = 0; q < 4; ++q)
+    for (int k = 0; k <= quarter; ++k) cols.push_back({float(q * quarter + k) * step, xs[q], zs[q]});
+  for (const Row& r : rows)
+    for (const Col& col : cols) {
+      float nx = std::sin(r.phi) * std::cos(col.theta), ny = std::cos(r.phi), nz = std::sin(r.phi) * std::sin(col.theta);
+      Add(m, radius * nx + c * col.xs, radius * ny + c * r.ys, radius * nz + c * col.zs, nx, ny, nz);
+    }
+  const int nc = int(cols.size());
+  for (int i = 0; i + 1 < int(rows.size()); ++i)
+    for (int k = 0; k < nc; ++k) {
+      auto a = static_cast<uint16_t>(i * nc + k), b = static_cast<uint16_t>(i * nc + (k + 1) % nc);
+      auto d = static_cast<uint16_t>(a + nc), e = static_cast<uint16_t>(b + nc);
+      Tri(m, a, b, e);
+      Tri(m, a, e, d);
+    }
+  // The flat top and bottom between the four corner points of the first and last rows.
+  for (float y : {1.0f, -1.0f}) {
+    uint16_t q[4];
+    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) q[k] = Add(m, c * su[k], 0.5f * y, -c * sv[k] * y, 0, y, 0);
+    Tri(m, q[0], q[1], q[2]);
+    Tri(m, q[0], q[2], q[3]);
+  }
+  return m;
+}
+
 }  // namespace unpark

@@ -23,5 +23,8 @@ MeshData MakeUnitCylinder(int segments = 16);
 MeshData MakeUnitSphere(int segments = 14, int rings = 8);
 MeshData MakeUnitCone(int segments = 12);
 MeshData MakeUnitQuad();
+// A box with every edge and corner rounded by `radius` (in unit space, so a stretched box keeps
+// rounding in proportion to each side); `quarter` facets round each quarter turn.
+MeshData MakeUnitRoundBox(float radius = 0.15f, int quarter = 2);
 
 }  // namespace unpark

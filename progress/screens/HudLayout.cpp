@@ -1,0 +1,31 @@
+#include "progress/screens/HudLayout.h"
+
+#include <algorithm>
+
+namespace unpark {
+
+namespace {
+// The HUD was drawn for a 1080-unit-wide portrait screen; a landscape canvas keeps it in a column
+// that wide, or 9:16 of the height when that is wider still. Portrait screens use their full width.
+constexpr float kColumnWidth = 1080;
+}  // namespace
+
+HudLayout LayoutHud(Vec2 canvas, const HudInsets& safe, float topBar, float bottomBar) {
+  HudLayout l;
+  if (canvas.x <= 0 || canvas.y <= 0) return l;
+  const float usable = canvas.x - safe.left - safe.right;
+  const bool landscape = canvas.x > canvas.y;
+  const float column = landscape ? std::min(usable, std::max(kColumnWidth, canvas.y * 9.0f / 16.0f)) : usable;
+  const float centre = safe.left + usable / 2;
+  l.columnLeft = (centre - column / 2) / canvas.x;
+  l.columnRight = (centre + column / 2) / canvas.x;
+  l.topY = -safe.top;
+  l.bottomY = safe.bottom;
+  l.bandLeft = l.columnLeft;
+  l.bandRight = l.columnRight;
+  l.bandBottom = std::clamp((safe.bottom + bottomBar) / canvas.y, 0.0f, 0.5f);
+  l.bandTop = std::clamp(1 - (safe.top + topBar) / canvas.y, 0.5f, 1.0f);
+  return l;
+}
+
+}  // namespace unpark
