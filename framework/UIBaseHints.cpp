@@ -1,4 +1,5 @@
 // Floating texts and icons, the waiting text, the speech bubble and the confirm dialog.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/Clock.h"
@@ -186,6 +187,8 @@ Node* UIBase::ShowBubble(bool bRight, Vec3 spos, const std::string& txt, NodeFun
     if (t && br) {
       t->text = txt;
       float pw = PreferredWidth(*t);
+      // A level opened on its own never loaded the base windows that measure the screen.
+      if (uiwidth <= 0) UpdateScreenMetrics();
       float uw = static_cast<float>(uiwidth);
       RectTransform* tr = RectOf(t->node());
       if (pw > uw - 100) {
@@ -194,6 +197,8 @@ Node* UIBase::ShowBubble(bool bRight, Vec3 spos, const std::string& txt, NodeFun
         br->sizeDelta = {uw - 100, 140};
       } else {
         br->sizeDelta = {pw + 140, tr ? tr->sizeDelta.y : br->sizeDelta.y};
+        // The text's own box grows with the bubble, so a long line is not cut at the template's width.
+        if (tr) tr->sizeDelta.x = std::max(tr->sizeDelta.x, pw + 20);
       }
     }
   }
