@@ -20,17 +20,37 @@ uint64_t Mix(const StateKey& k) {
 // word and looks at the stored key only when those bits agree.
 class StateTable {
  public:
-  explicit StateTable(uint64_t expected) {
-    // Sized for the search up front (at most half full), within reason: a small search must not
-    // pay for clearing a huge table.
+  // Empties the table for a new search, sized up front for the searches the shipped levels need
+  // (at most half full). The memory stays from one search to the next on the same thread: the
+  // proving player runs thousands of small searches, and fresh pages cost more than the search.
+  void Reset(uint64_t expected) {
     size_t want = size_t{1} << 16;
-    const uint64_t cap = std::min<uint64_t>(expected, uint64_t{1} << 20) * 2;
+    const uint64_t cap = std::min<uint64_t>(expected, uint64_t{1} << 17) * 2;
     while (want < cap) want <<= 1;
-    slots_.assign(want, 0);
+    if (slots_.size() > kKeepSlots || keys.capacity() > kKeepSlots / 2) Release();
+    if (slots_.size() < want) {
+      std::vector<uint64_t>(want, 0).swap(slots_);
+    } else if (keys.size() * 16 < slots_.size()) {
+      // A small search before: clear just the slots it filled, each key's run of filled slots
+      // from its home slot on.
+      const size_t mask = slots_.size() - 1;
+      for (const StateKey& k : keys)
+        for (size_t i = Hash(k) & mask; slots_[i] != 0; i = (i + 1) & mask) slots_[i] = 0;
+    } else {
+      std::fill(slots_.begin(), slots_.end(), 0);
+    }
+    keys.clear();
+    parents.clear();
+    moves.clear();
+    depth.clear();
     keys.reserve(want / 2);
     parents.reserve(want / 2);
     moves.reserve(want / 2);
     depth.reserve(want / 2);
+  }
+  // Gives a huge table's memory back after its search.
+  void Trim() {
+    if (slots_.size() > kKeepSlots || keys.capacity() > kKeepSlots / 2) Release();
   }
 
   static uint64_t Hash(const StateKey& key) { return Mix(key); }
@@ -80,6 +100,14 @@ class StateTable {
     }
     slots_.swap(bigger);
   }
+  static constexpr size_t kKeepSlots = size_t{1} << 21;  // 16 MB of slots
+  void Release() {
+    std::vector<uint64_t>().swap(slots_);
+    std::vector<StateKey>().swap(keys);
+    std::vector<uint32_t>().swap(parents);
+    std::vector<uint16_t>().swap(moves);
+    std::vector<uint8_t>().swap(depth);
+  }
   std::vector<uint64_t> slots_;
 };
 
@@ -113,7 +141,12 @@ SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
     return res;
   };
   Board board(puzzle);
-  StateTable table(options.maxStates);
+  thread_local StateTable table;
+  table.Reset(options.maxStates);
+  struct TrimAtEnd {
+    StateTable& t;
+    ~TrimAtEnd() { t.Trim(); }
+  } trim{table};
   constexpr uint32_t kNone = 0xFFFFFFFFu;
   table.Insert(board.Key(), kNone, 0, 0);
   res.states = 1;
