@@ -7,6 +7,7 @@
 
 #include "BuildInfo.h"
 #include "app/common/AppSetup.h"
+#include "app/common/HeapTuning.h"
 #include "app/common/Autoplay.h"
 #include "app/common/StartupReport.h"
 #include "app/common/StopSignal.h"
@@ -64,6 +65,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeap();
   World world;
   World::Scope worldScope(world);
   CommandLine cl(argc, argv);
