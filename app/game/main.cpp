@@ -55,7 +55,8 @@ void PrintHelp() {
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
       "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
-      "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
+      "  --msaa N           samples per pixel for smoother edges (window default 4, dropped when frames\n"
+      "                     run slow; pictures and --bench-render default 0 = off)\n"
       "  --help             this text\n"
       "  --version          the version\n\n"
       "In the window: drag a car to flick it, Esc goes back or closes the window, F11 toggles full screen.\n",
@@ -187,7 +188,9 @@ int main(int argc, char** argv) {
     WindowOptions wo;
     wo.width = width;
     wo.height = height;
-    wo.msaa = int(msaa.value_or(0));
+    // 4 samples unless told: the window gives them up by itself when frames run over budget.
+    wo.msaa = int(msaa.value_or(4));
+    wo.msaaAuto = !msaa;
     if (!sdl->Open(wo, &err)) {
       std::fprintf(stderr, "unpark: cannot open a window (%s); try --headless\n", err.c_str());
       return 1;

@@ -28,6 +28,7 @@ struct WindowOptions {
   std::string title = "unpark";
   bool offscreen = false;  // hidden window, fixed-size frame buffer
   int msaa = 0;            // samples per pixel; 0 or 1 = off (software GL pays 4x for 4 samples)
+  bool msaaAuto = false;   // the window may turn msaa off when frames run over budget
   int frameCap = 60;       // frames per second when vsync is not available; 0 = no cap
   int shadowMapSize = 1024;
   // The 3-D view is drawn with at most this many pixels and scaled up to the window (the UI stays
