@@ -25,7 +25,7 @@ class StateTable {
   // proving player runs thousands of small searches, and fresh pages cost more than the search.
   void Reset(uint64_t expected) {
     size_t want = size_t{1} << 16;
-    const uint64_t cap = std::min<uint64_t>(expected, uint64_t{1} << 17) * 2;
+    const uint64_t cap = std::min<uint64_t>(expected, kKeepSlots / 2) * 2;
     while (want < cap) want <<= 1;
     if (slots_.size() > kKeepSlots || keys.capacity() > kKeepSlots / 2) Release();
     if (slots_.size() < want) {
@@ -100,7 +100,9 @@ class StateTable {
     }
     slots_.swap(bigger);
   }
-  static constexpr size_t kKeepSlots = size_t{1} << 21;  // 16 MB of slots
+  // What a thread keeps between searches (about 2.5 MB with the state arrays); a bigger table is
+  // given back when its search ends.
+  static constexpr size_t kKeepSlots = size_t{1} << 17;
   void Release() {
     std::vector<uint64_t>().swap(slots_);
     std::vector<StateKey>().swap(keys);
