@@ -74,7 +74,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(int shadowMapSize) {
-  shadowSize_ = std::clamp(shadowMapSize, 256, 8192);
+  shadowSize_ = shadowMax_ = std::clamp(shadowMapSize, 256, 8192);
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
   std::string matte = shaders::kLitFragment;
   matte.insert(matte.find('\n') + 1, "#define MATTE\n");
@@ -212,6 +212,19 @@ void SceneRenderer::Append(const Instance& inst, std::vector<unsigned>& indices)
     for (unsigned short i : mesh.indices) casterIdx_.push_back(base + i);
 }
 
+void SceneRenderer::FitShadowMap(int viewPixels) {
+  // About one shadow texel per pixel along the view's longer side: a smaller view (a small window,
+  // or one scaled down to keep the frame budget) clears and fills a smaller map.
+  int want = 256;
+  while (want < viewPixels && want < shadowMax_) want <<= 1;
+  want = std::min(want, shadowMax_);
+  if (want == shadowSize_ || !shadowTex_) return;
+  shadowSize_ = want;
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+}
+
 bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj) {
   // The ground the camera sees, up to the shadow distance, plus where casters standing on it up to
   // a few units high throw their shadows from.
@@ -309,6 +322,7 @@ void SceneRenderer::Draw(int width, int height) {
 
   Mat4 viewProj = cam->viewProjection();
   Vec3 camPos = cam->node()->position();
+  FitShadowMap(std::max(width, height));
   // Small pieces first and big ground planes last, so that early depth tests spare most of the
   // ground; transparent ones far to near.
   std::stable_sort(opaque_.begin(), opaque_.end(),

@@ -69,12 +69,13 @@ class SceneRenderer {
                 bool castShadow, Vec3 camPos);
   void Append(const Instance& inst, std::vector<unsigned>& indices);
   bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj);
+  void FitShadowMap(int viewPixels);
 
   MeshCpu meshes_[kKindCount];
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint skyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 1024;
+  int shadowSize_ = 1024, shadowMax_ = 1024;
   GlProgram lit_, matte_, depth_, sky_;
   std::vector<Instance> opaque_, transparent_;
   std::vector<Vertex> vertices_;
