@@ -90,7 +90,9 @@ class StateTable {
 
  private:
   void Grow() {
-    std::vector<uint64_t> bigger(slots_.size() * 2, 0);
+    // Four times at a go while the table is small: a big search passes the kept size early, and
+    // every rehash on the way costs a pass over all the keys.
+    std::vector<uint64_t> bigger(slots_.size() * (slots_.size() < (size_t{1} << 21) ? 4 : 2), 0);
     const size_t mask = bigger.size() - 1;
     for (uint64_t s : slots_) {
       if (s == 0) continue;
