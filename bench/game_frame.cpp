@@ -1,5 +1,9 @@
-// One frame of the level controller's update on a 20 × 20 lot packed with moving cars.
+// One whole frame of the World (input, behaviours, timers, tweens, physics, the level controller)
+// on a 20 × 20 lot packed with moving cars, after a warm-up of the given number of frames: the
+// time per frame must not grow with the length of a run.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "BuildInfo.h"
 #include "board/Game.h"
@@ -45,6 +49,15 @@ int Moving(const Game* g) {
 
 }  // namespace
 
+// Keeps at least half the cars moving: a lot that has emptied is set up and launched again.
+bool Relaunch(LevelHarness& level, Game* game) {
+  if (Moving(game) >= 50 && !game->bEnd) return false;
+  LocalEvent::Send("reset_game");
+  level.Frame();
+  LaunchAll(game);
+  return true;
+}
+
 static void BM_GameFrame(benchmark::State& state) {
   Log::SetInfoToStderr(false);
   Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
@@ -54,17 +67,19 @@ static void BM_GameFrame(benchmark::State& state) {
   level.Frames(60);
   Game* game = level.game();
   LaunchAll(game);
-  const float dt = 1.0f / 60.0f;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    level.Frame();
+    Relaunch(level, game);
+  }
+  int moving = 0;
   for (auto _ : state) {
-    game->Update(dt);
-    if (Moving(game) < 50 || game->bEnd) {
-      state.PauseTiming();
-      LocalEvent::Send("reset_game");
-      level.Frame();
-      LaunchAll(game);
-      state.ResumeTiming();
-    }
+    level.Frame();
+    moving += Moving(game);
+    state.PauseTiming();
+    Relaunch(level, game);
+    state.ResumeTiming();
   }
   state.counters["cars"] = double(game->mCars.size());
+  state.counters["moving"] = double(moving) / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrame)->ArgName("after")->Arg(500)->Arg(50'000)->Unit(benchmark::kMicrosecond);

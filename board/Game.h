@@ -295,6 +295,7 @@ class Game : public Behaviour {
   float starFill_ = 0;
   bool starEarned_[3] = {false, false, false};
   int appearLeft_ = 0;
+  mutable NodeRef tilesNode_;  // the "tiles" child, as Tiles() found it last
   int64_t build_ = 0;  // counts builds, so a callback of an older level can tell
 };
 

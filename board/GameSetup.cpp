@@ -43,7 +43,15 @@ float OutBack(float t, float s = 1.0f) {
 
 }  // namespace
 
-Node* Game::Tiles() const { return node()->FindChild("tiles"); }
+Node* Game::Tiles() const {
+  // Every moving car asks for it each frame, and the board's children include every live effect:
+  // look it up by name only when the one found last has gone.
+  Node* t = tilesNode_.get();
+  if (t && !t->destroyed() && t->parent() == node() && t->name == "tiles") return t;
+  t = node()->FindChild("tiles");
+  tilesNode_ = t;
+  return t;
+}
 
 const MapTile* Game::CurMap() const {
   return givenMap ? givenMap : MapConfig::Ins().FindMapWithTypeIdx(emlvt, maplv);

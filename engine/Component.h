@@ -17,6 +17,11 @@ class Component {
   virtual void OnDestroy() {}
   // Name of the component's type, as a registry or a singleton lookup uses it.
   virtual std::string TypeName() const { return "Component"; }
+  // The frame's behaviour pass asks every component each frame; a flag is cheaper than a cast.
+  bool isBehaviour() const { return isBehaviour_; }
+
+ protected:
+  bool isBehaviour_ = false;
 
  private:
   friend class Node;
@@ -25,6 +30,7 @@ class Component {
 
 class Behaviour : public Component {
  public:
+  Behaviour() { isBehaviour_ = true; }
   bool enabled = true;
   virtual void Start() {}
   virtual void Update(float /*dt*/) {}

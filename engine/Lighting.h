@@ -15,9 +15,10 @@ class DirectionalLight final : public CopyableComponent<DirectionalLight> {
   DirectionalLight& operator=(const DirectionalLight&) = delete;
   ~DirectionalLight() override;
 
-  Color color{1.0f, 0.97f, 0.9f};
-  float intensity = 0.75f;
-  float shadowStrength = 0.55f;  // 0 = no shadow, 1 = black shadow
+  // A warm low sun: the sky's cool ambient fills the shadows, so the two read apart.
+  Color color{1.0f, 0.93f, 0.80f};
+  float intensity = 0.80f;
+  float shadowStrength = 0.60f;  // 0 = no shadow, 1 = black shadow
   bool castShadows = true;
 
   // The direction the light travels, in world space (unit length).
@@ -29,8 +30,8 @@ class DirectionalLight final : public CopyableComponent<DirectionalLight> {
 
 // Scene-wide look settings, one set per World.
 struct RenderSettings {
-  Color ambientSky{0.62f, 0.66f, 0.74f};     // ambient reaching surfaces facing up
-  Color ambientGround{0.42f, 0.40f, 0.36f};  // ambient reaching surfaces facing down
+  Color ambientSky{0.58f, 0.66f, 0.80f};     // ambient reaching surfaces facing up
+  Color ambientGround{0.46f, 0.42f, 0.36f};  // ambient reaching surfaces facing down
   Color skyTop{0.40f, 0.66f, 0.93f};
   Color skyHorizon{0.80f, 0.90f, 0.97f};
   Color fogColor{0.80f, 0.90f, 0.97f};

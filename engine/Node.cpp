@@ -66,6 +66,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
   auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   sib.erase(it);
+  if (behaviours_) parent_->AddBehaviours(-behaviours_);
   parent_ = nullptr;
   return self;
 }
@@ -89,6 +90,7 @@ void Node::SetParent(Node* newParent, bool worldStays) {
   auto self = DetachFromParent();
   parent_ = host;
   host->children_.push_back(std::move(self));
+  if (behaviours_) host->AddBehaviours(behaviours_);
   if (worldStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -155,6 +157,7 @@ std::unique_ptr<Node> Node::CloneDetached() const {
   for (const auto& ch : children_) {
     auto cc = ch->CloneDetached();
     cc->parent_ = copy.get();
+    copy->behaviours_ += cc->behaviours_;
     copy->children_.push_back(std::move(cc));
   }
   return copy;
@@ -169,6 +172,7 @@ Node* Node::CloneInto(Node* parent) const {
   raw->parent_ = host;
   if (host->destroyed_) raw->MarkDestroyed();
   host->children_.push_back(std::move(copy));
+  if (raw->behaviours_) host->AddBehaviours(raw->behaviours_);
   return raw;
 }
 
@@ -242,7 +246,12 @@ Vec3 Node::lossyScale() const {
 
 void Node::Attach(std::unique_ptr<Component> c) {
   c->node_ = this;
+  if (c->isBehaviour()) AddBehaviours(1);
   components_.push_back(std::move(c));
+}
+
+void Node::AddBehaviours(int d) {
+  for (Node* n = this; n; n = n->parent_) n->behaviours_ += d;
 }
 
 }  // namespace unpark

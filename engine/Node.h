@@ -110,6 +110,8 @@ class Node {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   void Attach(std::unique_ptr<Component> c);
+  // Behaviours on this node and below it: the frame's behaviour pass skips subtrees without any.
+  int behaviourCount() const { return behaviours_; }
 
  private:
   friend class Scene;
@@ -126,6 +128,9 @@ class Node {
   bool destroyed_ = false;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  int behaviours_ = 0;
+  // Adds d to the behaviour count of this node and every ancestor.
+  void AddBehaviours(int d);
 };
 
 // Resolves a node once and re-checks it each time it is used: a weak reference.

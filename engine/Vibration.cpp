@@ -10,20 +10,28 @@ struct VibrationState {
 };
 Vibration::Sink& TheSink() { return World::Current().Get<VibrationState>().sink; }
 std::vector<Vibration::Call>& TheCalls() { return World::Current().Get<VibrationState>().calls; }
+
+void Record(Vibration::Call c) {
+  auto& calls = TheCalls();
+  // Dropping the older half at a time keeps the cost per call constant.
+  if (calls.size() >= 2 * Vibration::kCallLimit)
+    calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(Vibration::kCallLimit));
+  calls.push_back(std::move(c));
+}
 }  // namespace
 
 void Vibration::Vibrate(int64_t milliseconds) {
-  TheCalls().push_back({Call::Kind::Once, milliseconds, {}, -1});
+  Record({Call::Kind::Once, milliseconds, {}, -1});
   if (TheSink().vibrate) TheSink().vibrate(milliseconds);
 }
 
 void Vibration::VibratePattern(const std::vector<int64_t>& pattern, int repeat) {
-  TheCalls().push_back({Call::Kind::Pattern, 0, pattern, repeat});
+  Record({Call::Kind::Pattern, 0, pattern, repeat});
   if (TheSink().pattern) TheSink().pattern(pattern, repeat);
 }
 
 void Vibration::Cancel() {
-  TheCalls().push_back({Call::Kind::Cancel, 0, {}, -1});
+  Record({Call::Kind::Cancel, 0, {}, -1});
   if (TheSink().cancel) TheSink().cancel();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Short vibrations. Without a device the calls are only recorded (tests read the log); a platform
 // back end may install a sink that drives real hardware.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,7 +30,9 @@ class Vibration {
     std::vector<int64_t> pattern;  // Pattern
     int repeat = -1;
   };
-  // Every call, in order, whether or not a vibrator is there.
+  // The latest calls, in order, whether or not a vibrator is there: at least the last kCallLimit
+  // (a whole headless run vibrates at every bump, so the log must not keep every call for ever).
+  static constexpr size_t kCallLimit = 1024;
   static const std::vector<Call>& Calls();
   static void ClearCalls();
 };

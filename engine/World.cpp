@@ -63,27 +63,25 @@ void* World::Make(int id, void* (*make)(), void (*del)(void*)) {
   return p;
 }
 
-namespace {
-
-struct Pending {
+struct World::PendingBehaviour {
   Handle node;
   Behaviour* b;
 };
 
-void Collect(Node* n, std::vector<Pending>& out) {
-  if (!n->activeSelf()) return;
+void World::CollectBehaviours(Node* n, std::vector<PendingBehaviour>& out) {
+  if (!n->activeSelf() || n->behaviourCount() == 0) return;
   for (const auto& c : n->components())
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.push_back({n->handle(), b});
-  for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), out);
+    if (c->isBehaviour()) out.push_back({n->handle(), static_cast<Behaviour*>(c.get())});
+  for (int i = 0; i < n->childCount(); ++i) CollectBehaviours(n->child(i), out);
 }
-
-}  // namespace
 
 void World::UpdateBehaviours(float dt) {
   // A snapshot: behaviours added during this pass start next frame; destroyed ones are skipped.
-  std::vector<Pending> list;
-  Collect(Scenes::Persistent().root(), list);
-  Collect(Scenes::Active().root(), list);
+  // The list is taken out while it runs, so a pass started from inside a behaviour gets its own.
+  std::vector<PendingBehaviour> list = std::move(behaviours_);
+  list.clear();
+  CollectBehaviours(Scenes::Persistent().root(), list);
+  CollectBehaviours(Scenes::Active().root(), list);
   for (auto& p : list) {
     Node* n = Node::FromHandle(p.node);
     if (!n || !n->activeInHierarchy() || !p.b->enabled) continue;
@@ -96,6 +94,7 @@ void World::UpdateBehaviours(float dt) {
     }
     p.b->Update(dt);
   }
+  if (list.capacity() > behaviours_.capacity()) behaviours_ = std::move(list);
 }
 
 void World::RunFrame(float unscaledDt) {

@@ -19,6 +19,8 @@
 
 namespace unpark {
 
+class Node;
+
 namespace world_detail {
 int NextSlotId();
 template <class T>
@@ -83,6 +85,8 @@ class World {
   };
   void* Make(int id, void* (*make)(), void (*del)(void*));
   void UpdateBehaviours(float dt);
+  struct PendingBehaviour;
+  static void CollectBehaviours(Node* n, std::vector<PendingBehaviour>& out);
 
   // Declared first, destroyed last: destructors of everything below may still queue or cancel.
   std::shared_ptr<MainQueue> mainQueue_ = std::make_shared<MainQueue>();
@@ -90,6 +94,8 @@ class World {
   Engine engine_;
   std::vector<Slot> slots_;
   std::vector<int> order_;  // slot ids in order of creation
+  // The behaviour pass's list, kept between frames so that a frame allocates nothing.
+  std::vector<PendingBehaviour> behaviours_;
 };
 
 }  // namespace unpark

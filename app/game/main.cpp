@@ -9,6 +9,7 @@
 
 #include "BuildInfo.h"
 #include "app/common/AppSetup.h"
+#include "app/common/HeapTuning.h"
 #include "app/common/Autoplay.h"
 #include "app/common/StartupReport.h"
 #include "app/common/StopSignal.h"
@@ -65,7 +66,8 @@ void PrintHelp() {
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
       "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
-      "  --msaa N           samples per pixel for smoother edges (default 0 = off)\n"
+      "  --msaa N           samples per pixel for smoother edges (window default 4, dropped when frames\n"
+      "                     run slow; pictures and --bench-render default 0 = off)\n"
       "  --diagnostics      draw frame time, memory and the renderer's counts over the game (window only)\n"
       "  --gallery DIR      pictures of every screen at 720x1280, 1080x2400 and 1280x720 into DIR with an\n"
       "                     index.html; every text is checked to fit its box and overlap no other (exit 1 if not)\n"
@@ -79,6 +81,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TuneHeap();
   World world;
   World::Scope worldScope(world);
   CommandLine cl(argc, argv);
@@ -245,7 +248,9 @@ int main(int argc, char** argv) {
     WindowOptions wo;
     wo.width = width;
     wo.height = height;
-    wo.msaa = int(msaa.value_or(0));
+    // 4 samples unless told: the window gives them up by itself when frames run over budget.
+    wo.msaa = int(msaa.value_or(4));
+    wo.msaaAuto = !msaa;
     if (!sdl->Open(wo, &err)) {
       std::fprintf(stderr, "unpark: cannot open a window (%s); try --headless\n", err.c_str());
       return 1;

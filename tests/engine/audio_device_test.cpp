@@ -88,5 +88,16 @@ TEST(VibrationTest, CallsAreRecordedAndReachAnInstalledSink) {
   Vibration::ClearCalls();
 }
 
+TEST(VibrationTest, TheCallLogKeepsTheLatestCallsOnly) {
+  Vibration::ClearCalls();
+  for (int64_t i = 0; i < int64_t(10 * Vibration::kCallLimit); ++i) Vibration::Vibrate(i);
+  const auto& calls = Vibration::Calls();
+  EXPECT_GE(calls.size(), Vibration::kCallLimit);
+  EXPECT_LE(calls.size(), 2 * Vibration::kCallLimit);
+  EXPECT_EQ(calls.back().ms, int64_t(10 * Vibration::kCallLimit) - 1);
+  EXPECT_EQ(calls.front().ms, calls.back().ms - int64_t(calls.size()) + 1);  // in order, none lost in between
+  Vibration::ClearCalls();
+}
+
 }  // namespace
 }  // namespace unpark::test

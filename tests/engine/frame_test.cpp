@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,62 @@ TEST_F(FrameTest, OneInjectableWallClock) {
   EXPECT_EQ(Clock::NowMs(), 1700000001500);
   Clock::SetWall(nullptr);
   EXPECT_GT(Clock::NowMs(), 1600000000000);  // the system clock again
+}
+
+}  // namespace
+}  // namespace unpark
+
+namespace unpark {
+namespace {
+
+struct Named : Behaviour {
+  Named(std::vector<std::string>* j, std::string n) : journal(j), name(std::move(n)) {}
+  Named(const Named&) = default;
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Named>(*this); }
+  std::vector<std::string>* journal;
+  std::string name;
+  void Update(float) override { journal->push_back(name); }
+};
+
+// The behaviour pass skips subtrees that hold no behaviour; every edit of the tree must keep it
+// finding each one, in tree order, after moves, copies, sibling swaps and destruction.
+TEST_F(FrameTest, BehaviourPassFollowsEveryTreeEdit) {
+  std::vector<std::string> j;
+  auto frame = [&] {
+    j.clear();
+    Engine::Get().RunFrame(1.0f / 60);
+    std::string s;
+    for (const auto& n : j) s += n + " ";
+    return s;
+  };
+  Node* a = Node::Create("a");
+  Node* b = Node::Create("b");
+  Node* deep = Node::Create("deep", Node::Create("mid", a));
+  deep->AddComponent<Named>(&j, "x");
+  b->AddComponent<Named>(&j, "y");
+  EXPECT_EQ(frame(), "x y ");
+
+  deep->SetParent(b);  // moves out of a's subtree, after b's own behaviour
+  EXPECT_EQ(a->behaviourCount(), 0);
+  EXPECT_EQ(frame(), "y x ");
+
+  Node* copy = b->Instantiate(a);  // both behaviours copied under a, which comes first
+  EXPECT_EQ(a->behaviourCount(), 2);
+  EXPECT_EQ(frame(), "y x y x ");
+
+  b->SetSiblingIndex(0);
+  EXPECT_EQ(frame(), "y x y x ");
+
+  copy->Destroy();
+  EXPECT_EQ(frame(), "y x ");
+  EXPECT_EQ(a->behaviourCount(), 0);
+
+  b->SetActive(false);
+  EXPECT_EQ(frame(), "");
+  b->SetActive(true);
+  deep->Destroy();
+  EXPECT_EQ(frame(), "y ");
+  EXPECT_EQ(b->behaviourCount(), 1);
 }
 
 }  // namespace

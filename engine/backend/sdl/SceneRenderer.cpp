@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Lighting.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/backend/sdl/FrameHash.h"
 #include "engine/backend/sdl/MaterialOverlays.h"
 #include "engine/backend/sdl/SceneShaders.h"
 #include "engine/backend/sdl/UnitMeshes.h"
@@ -57,6 +59,9 @@ Mat4 LightView(Vec3 dir, Vec3 centre) {
   return v;
 }
 
+// Pieces at least this big (squared size, as Instance::extent) are the ground, road and grass.
+constexpr float kMatteExtent = 60.0f;
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -69,8 +74,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(int shadowMapSize) {
-  shadowSize_ = std::clamp(shadowMapSize, 256, 8192);
+  shadowSize_ = shadowMax_ = std::clamp(shadowMapSize, 256, 8192);
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
+  std::string matte = shaders::kLitFragment;
+  matte.insert(matte.find('\n') + 1, "#define MATTE\n");
+  if (!matte_.Build("lit-matte", shaders::kLitVertex, matte.c_str())) return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
 
@@ -205,6 +213,19 @@ void SceneRenderer::Append(const Instance& inst, std::vector<unsigned>& indices)
     for (unsigned short i : mesh.indices) casterIdx_.push_back(base + i);
 }
 
+void SceneRenderer::FitShadowMap(int viewPixels) {
+  // About one shadow texel per pixel along the view's longer side: a smaller view (a small window,
+  // or one scaled down to keep the frame budget) clears and fills a smaller map.
+  int want = 256;
+  while (want < viewPixels && want < shadowMax_) want <<= 1;
+  want = std::min(want, shadowMax_);
+  if (want == shadowSize_ || !shadowTex_) return;
+  shadowSize_ = want;
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+}
+
 bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj) {
   // The ground the camera sees, up to the shadow distance, plus where casters standing on it up to
   // a few units high throw their shadows from.
@@ -250,7 +271,44 @@ bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewP
   return true;
 }
 
-void SceneRenderer::Render(int width, int height, float time) {
+uint64_t SceneRenderer::Prepare(float time) {
+  opaque_.clear();
+  transparent_.clear();
+  Camera* cam = Camera::main();
+  const RenderSettings& rs = RenderSettings::Get();
+  FrameHash h;
+  h.Value(Screen::width());
+  h.Value(Screen::height());
+  h.Value(rs);
+  if (!cam || !cam->node()) return h.digest();
+  Mat4 viewProj = cam->viewProjection();
+  Vec3 camPos = cam->node()->position();
+  h.Value(viewProj.m);
+  h.Value(camPos);
+  h.Value(cam->node()->forward());
+  if (DirectionalLight* light = DirectionalLight::main()) {
+    h.Value(light->direction());
+    h.Value(light->color);
+    h.Value(light->intensity);
+    h.Value(light->shadowStrength);
+    h.Value(light->castShadows);
+  }
+  Collect(Scenes::Persistent().root(), Mat4{}, camPos, time);
+  Collect(Scenes::Active().root(), Mat4{}, camPos, time);
+  for (const auto* list : {&opaque_, &transparent_}) {
+    h.Value(list->size());
+    for (const Instance& i : *list) {
+      h.Value(i.kind);
+      h.Value(i.model.m);
+      h.Value(i.color);
+      h.Value(i.emissive);
+      h.Value(i.castShadow);
+    }
+  }
+  return h.digest();
+}
+
+void SceneRenderer::Draw(int width, int height) {
   stats_ = {};
   GLint target = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -265,10 +323,7 @@ void SceneRenderer::Render(int width, int height, float time) {
 
   Mat4 viewProj = cam->viewProjection();
   Vec3 camPos = cam->node()->position();
-  opaque_.clear();
-  transparent_.clear();
-  Collect(Scenes::Persistent().root(), Mat4{}, camPos, time);
-  Collect(Scenes::Active().root(), Mat4{}, camPos, time);
+  FitShadowMap(std::max(width, height));
   // Small pieces first and big ground planes last, so that early depth tests spare most of the
   // ground; transparent ones far to near.
   std::stable_sort(opaque_.begin(), opaque_.end(),
@@ -279,7 +334,11 @@ void SceneRenderer::Render(int width, int height, float time) {
   opaqueIdx_.clear();
   transparentIdx_.clear();
   casterIdx_.clear();
-  for (const Instance& i : opaque_) Append(i, opaqueIdx_);
+  size_t matteAt = 0;
+  for (const Instance& i : opaque_) {
+    if (i.extent < kMatteExtent) matteAt = opaqueIdx_.size() + meshes_[i.kind].indices.size();
+    Append(i, opaqueIdx_);
+  }
   for (const Instance& i : transparent_) Append(i, transparentIdx_);
   stats_.instances = int(opaque_.size() + transparent_.size());
   allIdx_.clear();
@@ -330,34 +389,41 @@ void SceneRenderer::Render(int width, int height, float time) {
   glCullFace(GL_BACK);
   glFrontFace(det < 0 ? GL_CW : GL_CCW);
 
-  lit_.Use();
-  glUniformMatrix4fv(lit_.Loc("uViewProj"), 1, GL_FALSE, viewProj.m);
-  glUniformMatrix4fv(lit_.Loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
-  glUniform1i(lit_.Loc("uShadow"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glUniform1f(lit_.Loc("uShadowOn"), shadows ? 1.0f : 0.0f);
-  glUniform1f(lit_.Loc("uShadowStrength"), light ? light->shadowStrength : 0.55f);
-  glUniform2f(lit_.Loc("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
   float texelWorld = 0;
   if (shadows) texelWorld = 2.0f / std::max(1e-6f, std::fabs(lightViewProj.at(0, 0) * float(shadowSize_)));
-  glUniform1f(lit_.Loc("uNormalBias"), texelWorld * 1.5f);
   Vec3 toLight = -lightDir.Normalized();
-  glUniform3f(lit_.Loc("uToLight"), toLight.x, toLight.y, toLight.z);
   Color lc = light ? light->color : Color{1, 0.97f, 0.9f};
   float li = light ? light->intensity : 0.75f;
   auto lin = [](float v) { return v * v; };  // the shaders' gamma 2
-  glUniform3f(lit_.Loc("uLightColor"), lin(lc.r) * li, lin(lc.g) * li, lin(lc.b) * li);
-  glUniform3f(lit_.Loc("uAmbSky"), lin(rs.ambientSky.r), lin(rs.ambientSky.g), lin(rs.ambientSky.b));
-  glUniform3f(lit_.Loc("uAmbGround"), lin(rs.ambientGround.r), lin(rs.ambientGround.g), lin(rs.ambientGround.b));
-  glUniform3f(lit_.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
-  glUniform3f(lit_.Loc("uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
   // Fog distances are multiples of how far the camera is from the ground point it looks at.
   float focus = 50;
   Vec3 fwd = cam->node()->forward();
   if (fwd.y < -1e-3f) focus = camPos.y / -fwd.y;
-  glUniform2f(lit_.Loc("uFog"), rs.fogStart * focus, rs.fogEnd * focus);
-  draw(0, opaqueIdx_.size());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  for (GlProgram* p : {&matte_, &lit_}) {
+    GlProgram& prog = *p;
+    prog.Use();
+    glUniformMatrix4fv(prog.Loc("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(prog.Loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    glUniform1i(prog.Loc("uShadow"), 0);
+    glUniform1f(prog.Loc("uShadowOn"), shadows ? 1.0f : 0.0f);
+    glUniform1f(prog.Loc("uShadowStrength"), light ? light->shadowStrength : 0.55f);
+    glUniform2f(prog.Loc("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+    glUniform1f(prog.Loc("uNormalBias"), texelWorld * 1.5f);
+    glUniform3f(prog.Loc("uToLight"), toLight.x, toLight.y, toLight.z);
+    glUniform3f(prog.Loc("uLightColor"), lin(lc.r) * li, lin(lc.g) * li, lin(lc.b) * li);
+    glUniform3f(prog.Loc("uAmbSky"), lin(rs.ambientSky.r), lin(rs.ambientSky.g), lin(rs.ambientSky.b));
+    glUniform3f(prog.Loc("uAmbGround"), lin(rs.ambientGround.r), lin(rs.ambientGround.g), lin(rs.ambientGround.b));
+    glUniform3f(prog.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(prog.Loc("uFogColor"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform2f(prog.Loc("uFog"), rs.fogStart * focus, rs.fogEnd * focus);
+  }
+  // The opaque list runs from small to large (lit_ is bound last above); the large surfaces at
+  // its end take the matte shader.
+  draw(0, matteAt);
+  matte_.Use();
+  draw(matteAt, opaqueIdx_.size() - matteAt);
 
   // Sky after the opaque world: only where nothing was drawn (depth still at the far plane).
   glDisable(GL_CULL_FACE);

@@ -4,6 +4,7 @@
 // and the shadow casters another (software rasterisers pay per draw and per instance), lit by the scene's directional light and hemisphere
 // ambient, with a shadow map fitted to what the camera sees up to the shadow distance, over a sky
 // gradient, seen through Camera::main().
+#include <cstdint>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -25,7 +26,14 @@ class SceneRenderer {
 
   bool Init(int shadowMapSize = 1024);
   // Draws into the bound framebuffer of width × height pixels. `time` drives pulsing overlays.
-  void Render(int width, int height, float time);
+  void Render(int width, int height, float time) {
+    Prepare(time);
+    Draw(width, height);
+  }
+  // Finds what the frame shows and returns its digest: the same digest, the same picture.
+  uint64_t Prepare(float time);
+  // Draws what the last Prepare found.
+  void Draw(int width, int height);
 
   struct Stats {
     int instances = 0;
@@ -61,13 +69,14 @@ class SceneRenderer {
                 bool castShadow, Vec3 camPos);
   void Append(const Instance& inst, std::vector<unsigned>& indices);
   bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj);
+  void FitShadowMap(int viewPixels);
 
   MeshCpu meshes_[kKindCount];
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint skyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 1024;
-  GlProgram lit_, depth_, sky_;
+  int shadowSize_ = 1024, shadowMax_ = 1024;
+  GlProgram lit_, matte_, depth_, sky_;
   std::vector<Instance> opaque_, transparent_;
   std::vector<Vertex> vertices_;
   std::vector<unsigned> opaqueIdx_, transparentIdx_, casterIdx_, allIdx_;

@@ -1,5 +1,7 @@
 #pragma once
 // GLSL sources of the world renderer. Colours arrive as sRGB, lighting happens in linear space.
+// The lit fragment shader also builds with MATTE defined, for the large flat surfaces that cover
+// most of the screen: fewer shadow taps and no highlight.
 
 namespace unpark::shaders {
 
@@ -51,6 +53,11 @@ vec3 toLinear(vec3 c) { return c * c; }
 
 float shadowAt(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef MATTE
+  // Ground, road, grass: two bilinear-compared taps keep the edge soft at half the cost.
+  vec2 o1 = vec2(-0.9, -0.9) * uShadowTexel;
+  return 0.5 * (texture(uShadow, vec3(p.xy + o1, p.z)) + texture(uShadow, vec3(p.xy - o1, p.z)));
+#else
   // Four bilinear-compared taps on a rotated grid: a soft edge about three texels wide.
   vec2 o1 = vec2(-0.6, -1.4) * uShadowTexel;
   vec2 o2 = vec2(1.4, -0.6) * uShadowTexel;
@@ -59,6 +66,7 @@ float shadowAt(vec3 p) {
   s += texture(uShadow, vec3(p.xy + o2, p.z));
   s += texture(uShadow, vec3(p.xy - o2, p.z));
   return s * 0.25;
+#endif
 }
 
 void main() {
@@ -77,10 +85,12 @@ void main() {
     ndl = 0.0;
   }
   vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+  vec3 c = base * (amb + uLightColor * lit) + toLinear(vEmissive);
+#ifndef MATTE
   vec3 v = normalize(uCamPos - vWorld);
   vec3 h = normalize(v + uToLight);
-  float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.18 * lit;
-  vec3 c = base * (amb + uLightColor * lit) + uLightColor * specular + toLinear(vEmissive);
+  c += uLightColor * (pow(max(dot(n, h), 0.0), 48.0) * 0.18 * lit);
+#endif
   float d = length(vWorld - uCamPos);
   float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
   c = mix(c, toLinear(uFogColor), fog * fog);

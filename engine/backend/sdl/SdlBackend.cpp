@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -105,19 +106,13 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  bool windowMsaa = !opt_.offscreen && opt_.msaa > 1;
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, windowMsaa ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, windowMsaa ? opt_.msaa : 0);
+  // Multisampling happens in the scene's own frame buffer (see Render): the window needs none.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= opt_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
   int winW = opt_.offscreen ? 64 : width, winH = opt_.offscreen ? 64 : height;
   window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
-  if (!window_ && windowMsaa) {
-    // Some drivers offer no multisampled window: go on without.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
-  }
   if (!window_) return fail("cannot create the window");
   WatchDisplay(this);
   gl_ = SDL_GL_CreateContext(window_);
@@ -150,47 +145,29 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
 bool SdlBackend::CreateTarget(int w, int h, std::string* error) {
   targetW_ = w;
   targetH_ = h;
-  int samples = opt_.msaa > 1 ? opt_.msaa : 0;
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples = std::min(samples, int(maxSamples));
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glGenRenderbuffers(1, &colorRb_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
   glGenRenderbuffers(1, &depthRb_);
   glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (ok && samples > 0) {
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glGenRenderbuffers(1, &resolveRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb_);
-    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok && error) *error = "cannot create an off-screen frame buffer of " + std::to_string(w) + "x" + std::to_string(h);
   return ok;
 }
 
 void SdlBackend::DestroyTarget() {
-  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  GLuint sceneRbs[2] = {sceneColorRb_, sceneDepthRb_};
-  for (GLuint rb : sceneRbs)
-    if (rb) glDeleteRenderbuffers(1, &rb);
-  sceneFbo_ = sceneColorRb_ = sceneDepthRb_ = 0;
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
-  GLuint rbs[3] = {colorRb_, depthRb_, resolveRb_};
-  for (GLuint rb : rbs)
-    if (rb) glDeleteRenderbuffers(1, &rb);
-  fbo_ = colorRb_ = depthRb_ = resolveFbo_ = resolveRb_ = 0;
+  for (unsigned* fb : {&sceneFbo_, &sceneResolveFbo_, &fbo_})
+    if (*fb) glDeleteFramebuffers(1, fb);
+  for (unsigned* rb : {&sceneColorRb_, &sceneDepthRb_, &sceneResolveRb_, &colorRb_, &depthRb_})
+    if (*rb) glDeleteRenderbuffers(1, rb);
+  sceneFbo_ = sceneResolveFbo_ = fbo_ = 0;
+  sceneColorRb_ = sceneDepthRb_ = sceneResolveRb_ = colorRb_ = depthRb_ = 0;
 }
 
 void SdlBackend::SyncScreenSize() {
@@ -228,6 +205,8 @@ void SdlBackend::PollInput() {
         else if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) Back();
         break;
       case SDL_WINDOWEVENT:
+        // Shown, exposed, resized, restored: the picture must be drawn again whatever it shows.
+        redraw_ = true;
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
           if (!opt_.offscreen) SyncScreenSize();
         } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -293,6 +272,9 @@ void SdlBackend::PollInput() {
 bool SdlBackend::SceneTarget(int w, int h) {
   if (sceneBroken_) return false;
   if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  sceneSamples_ = std::min(opt_.msaa > 1 ? opt_.msaa : 0, int(maxSamples));
   if (!sceneFbo_) {
     glGenFramebuffers(1, &sceneFbo_);
     glGenRenderbuffers(1, &sceneColorRb_);
@@ -300,15 +282,28 @@ bool SdlBackend::SceneTarget(int w, int h) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_DEPTH_COMPONENT24, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && sceneSamples_ > 0) {
+    // Samples are resolved at the buffer's own size; only then can the picture be stretched.
+    if (!sceneResolveFbo_) {
+      glGenFramebuffers(1, &sceneResolveFbo_);
+      glGenRenderbuffers(1, &sceneResolveRb_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneResolveFbo_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneResolveRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneResolveRb_);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
   sceneW_ = w;
   sceneH_ = h;
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error("renderer: no reduced-resolution frame buffer; drawing the world at full size");
+  if (!ok) {
+    Log::Error("renderer: no frame buffer for the 3-D view; drawing it at full size without multisampling");
     sceneBroken_ = true;
     return false;
   }
@@ -319,34 +314,52 @@ void SdlBackend::Render() {
   auto t0 = std::chrono::steady_clock::now();
   int w = opt_.offscreen ? targetW_ : Screen::width();
   int h = opt_.offscreen ? targetH_ : Screen::height();
+  uint64_t digest = scene_->Prepare(time_);
+  if (!opt_.offscreen) {
+    // A still screen is not drawn again: the window keeps showing the last picture. The developer
+    // readout changes every frame, so with it on every frame is drawn.
+    digest = digest * 0x100000001B3ull ^ ui_->Digest(w, h);
+    idle_ = !redraw_ && !DiagnosticsOverlay::On() && digest == shownDigest_;
+    if (idle_) {
+      ++framesSkipped_;
+      return;
+    }
+    shownDigest_ = digest;
+    redraw_ = false;
+  }
+  ++framesDrawn_;
   GLuint target = opt_.offscreen ? fbo_ : 0;
-  double pixels = double(w) * double(h);
-  bool reduce = opt_.scenePixels > 0 && opt_.msaa <= 1 && pixels > double(opt_.scenePixels) * 1.05;
+  // The 3-D view goes through its own buffer when it is drawn smaller than the window or with
+  // multisampling (samples resolved at its size, then stretched); the UI is drawn on top at full size.
+  const int limit = ScenePixelLimit();
+  const double pixels = double(w) * double(h);
+  const bool smaller = limit > 0 && pixels > double(limit) * 1.05;
   int sw = w, sh = h;
-  if (reduce) {
-    double k = std::sqrt(double(opt_.scenePixels) / pixels);
+  if (smaller) {
+    double k = std::sqrt(double(limit) / pixels);
     sw = std::max(1, int(std::lround(w * k)));
     sh = std::max(1, int(std::lround(h * k)));
-    reduce = SceneTarget(sw, sh);
   }
-  if (reduce) {
+  if ((smaller || opt_.msaa > 1) && SceneTarget(sw, sh)) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    scene_->Render(sw, sh, time_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    scene_->Draw(sw, sh);
+    GLuint from = sceneFbo_;
+    if (sceneSamples_ > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneResolveFbo_);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      from = sceneResolveFbo_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    scene_->Render(w, h, time_);
+    scene_->Draw(w, h);
   }
   ui_->Render(w, h);
   DiagnosticsOverlay::DrawOver(overlay_, w, h, scene_->lastStats().drawCalls, scene_->lastStats().instances);
-  if (opt_.offscreen && resolveFbo_) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!opt_.offscreen) SDL_GL_SwapWindow(window_);
   if (measure_) {
@@ -359,7 +372,7 @@ bool SdlBackend::ReadFrame(std::vector<unsigned char>* rgba, int* width, int* he
   if (!opt_.offscreen || !fbo_) return false;
   int w = targetW_, h = targetH_;
   std::vector<unsigned char> up(size_t(w) * size_t(h) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : fbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -374,13 +387,48 @@ bool SdlBackend::ReadFrame(std::vector<unsigned char>* rgba, int* width, int* he
 
 int SdlBackend::lastInstanceCount() const { return scene_ ? scene_->lastStats().instances : 0; }
 
+int SdlBackend::ScenePixelLimit() const {
+  if (opt_.scenePixels <= 0) return 0;
+  return std::max(1, int(double(opt_.scenePixels) * sceneScale_));
+}
+
+void SdlBackend::Pace(double workSeconds, double budget) {
+  // The median of the last frames drawn decides: a slow frame now and then changes nothing.
+  workMs_[workCount_++ % workMs_.size()] = float(workSeconds * 1000.0);
+  if (workCount_ < workMs_.size()) return;
+  std::array<float, 31> sorted = workMs_;
+  std::nth_element(sorted.begin(), sorted.begin() + 15, sorted.end());
+  const double median = sorted[15] / 1000.0;
+  if (median > budget * 1.15 && opt_.msaaAuto && opt_.msaa > 1) {
+    // Smooth edges go first, before any pixels of the view.
+    opt_.msaa = 0;
+    sceneW_ = sceneH_ = 0;  // the scene buffer is made again without samples
+    workCount_ = 0;
+    Log::Info("renderer: frames over budget; multisampling off");
+    return;
+  }
+  double next = sceneScale_;
+  if (median > budget * 1.15) next = std::max(0.35, sceneScale_ * 0.8);
+  else if (median < budget * 0.6) next = std::min(1.0, sceneScale_ * 1.25);
+  if (next != sceneScale_) {
+    sceneScale_ = next;
+    workCount_ = 0;
+    Log::Info("renderer: 3-D view at " + std::to_string(int(std::lround(next * 100))) + " % of its pixels");
+  }
+}
+
 float SdlBackend::NextDelta() {
   const Uint64 freq = SDL_GetPerformanceFrequency();
-  if (!opt_.offscreen && !vsync_ && opt_.frameCap > 0) {
+  const double budget = 1.0 / (opt_.frameCap > 0 ? opt_.frameCap : 60);
+  const double spent = double(SDL_GetPerformanceCounter() - frameStart_) / double(freq);
+  if (idle_) {
+    // Nothing was drawn, so no swap waited for the display: sleep off the rest of the frame,
+    // waking at once for an event. The frames keep their pace, so timers and tweens do too.
+    if (spent < budget) SDL_WaitEventTimeout(nullptr, int((budget - spent) * 1000.0));
+  } else if (!opt_.offscreen) {
+    Pace(spent, budget);
     // No vsync: sleep off the rest of the frame so that we do not spin at hundreds of frames.
-    const double budget = 1.0 / opt_.frameCap;
-    double spent = double(SDL_GetPerformanceCounter() - frameStart_) / double(freq);
-    if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+    if (!vsync_ && opt_.frameCap > 0 && spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
   }
   Uint64 now = SDL_GetPerformanceCounter();
   float dt = float(double(now - lastTicks_) / double(freq));

@@ -6,6 +6,7 @@
 //
 // Off-screen mode (screenshots, render benchmarks) keeps the window hidden and draws into a frame
 // buffer of exactly the requested size, so the picture does not depend on the display.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,10 +29,12 @@ struct WindowOptions {
   std::string title = "unpark";
   bool offscreen = false;  // hidden window, fixed-size frame buffer
   int msaa = 0;            // samples per pixel; 0 or 1 = off (software GL pays 4x for 4 samples)
+  bool msaaAuto = false;   // the window may turn msaa off when frames run over budget
   int frameCap = 60;       // frames per second when vsync is not available; 0 = no cap
   int shadowMapSize = 1024;
   // The 3-D view is drawn with at most this many pixels and scaled up to the window (the UI stays
-  // sharp): software GL is bound by fill rate. 0 = always at full resolution. Off with msaa.
+  // sharp): software GL is bound by fill rate. 0 = always at full resolution. In a window the
+  // limit drops by itself while frames run over budget, and comes back when they are quick again.
   int scenePixels = 540 * 960;
 };
 
@@ -60,12 +63,22 @@ class SdlBackend final : public Backend {
   double lastRenderMs() const { return lastRenderMs_; }
   int lastInstanceCount() const;
   void ToggleFullscreen();
+  // The window redraws only when the picture would change; anything drawn from outside the scene
+  // and UI trees (an overlay) asks for the next frame here.
+  void RequestRedraw() { redraw_ = true; }
+  // Frames drawn and frames skipped as unchanged, since the window opened.
+  long long framesDrawn() const { return framesDrawn_; }
+  long long framesSkipped() const { return framesSkipped_; }
 
  private:
   bool CreateTarget(int w, int h, std::string* error);
   // The reduced-resolution frame buffer of the 3-D view, (re)made for w × h; false when unusable.
   bool SceneTarget(int w, int h);
   void DestroyTarget();
+  // The 3-D view's pixel limit now (0 = none), and the pacing that lowers it while drawn frames
+  // take longer than the budget and raises it again when they are quick.
+  int ScenePixelLimit() const;
+  void Pace(double workSeconds, double budget);
   void SyncScreenSize();
   void Back();
   Vec2 WindowToScreen(float x, float y) const;
@@ -80,14 +93,24 @@ class SdlBackend final : public Backend {
   enum class Owner { None, Mouse, Finger } owner_ = Owner::None;
   long long finger_ = 0;
   unsigned long long lastTicks_ = 0, frameStart_ = 0;
-  unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0, resolveFbo_ = 0, resolveRb_ = 0;
+  unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   int targetW_ = 0, targetH_ = 0;
-  unsigned sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0;
+  unsigned sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0, sceneResolveFbo_ = 0, sceneResolveRb_ = 0;
+  int sceneSamples_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneBroken_ = false;
   bool measure_ = false;
   double lastRenderMs_ = 0;
   float time_ = 0;
+  // Draw on demand (window only): the digest of the picture on screen, whether the next frame
+  // must be drawn whatever it shows (expose, resize), and whether the last one was skipped.
+  unsigned long long shownDigest_ = 0;
+  bool redraw_ = true;
+  bool idle_ = false;
+  long long framesDrawn_ = 0, framesSkipped_ = 0;
+  double sceneScale_ = 1;
+  std::array<float, 31> workMs_{};
+  size_t workCount_ = 0;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<DiagnosticsOverlay> overlay_;

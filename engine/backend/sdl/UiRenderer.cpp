@@ -233,8 +233,8 @@ void UiRenderer::Walk(Node* n, const UIRect& parentRect, const Affine& parentM) 
   }
   if (m.a == 0 && m.b == 0) return;  // scaled to nothing
   for (const auto& comp : n->components()) {
-    if (auto* img = dynamic_cast<UIImage*>(comp.get())) DrawImage(*img, r, m);
-    else if (auto* txt = dynamic_cast<UIText*>(comp.get())) DrawText(*txt, r, m);
+    if (auto* img = dynamic_cast<UIImage*>(comp.get())) hash_ ? HashImage(*img, r, m) : DrawImage(*img, r, m);
+    else if (auto* txt = dynamic_cast<UIText*>(comp.get())) hash_ ? HashText(*txt, r, m) : DrawText(*txt, r, m);
   }
   if (n->GetComponent<ScrollView>()) {
     // A scroll view clips its content to its own rect (its bounding box on screen).
@@ -249,10 +249,12 @@ void UiRenderer::Walk(Node* n, const UIRect& parentRect, const Affine& parentM) 
     }
     ClipBox saved = clip_;
     clip_ = {std::max(clip_.x0, x0), std::max(clip_.y0, y0), std::min(clip_.x1, x1), std::min(clip_.y1, y1)};
-    ApplyClip();
+    // While hashing nothing is drawn: the clip box is part of the picture, the GL state is not touched.
+    if (hash_) hash_->Value(clip_);
+    else ApplyClip();
     for (int i = 0; i < n->childCount(); ++i) Walk(n->child(i), r, m);
     clip_ = saved;
-    ApplyClip();
+    if (!hash_) ApplyClip();
     return;
   }
   for (int i = 0; i < n->childCount(); ++i) Walk(n->child(i), r, m);
@@ -269,14 +271,62 @@ void UiRenderer::ApplyClip() {
   glScissor(x, y, w, h);
 }
 
-void UiRenderer::Render(int width, int height) {
-  widgets_ = 0;
+std::vector<Node*> UiRenderer::Canvases() const {
   std::vector<Node*> canvases;
   CollectCanvases(Scenes::Persistent().root(), canvases);
   CollectCanvases(Scenes::Active().root(), canvases);
   std::stable_sort(canvases.begin(), canvases.end(), [](Node* a, Node* b) {
     return a->GetComponent<Canvas>()->sortOrder < b->GetComponent<Canvas>()->sortOrder;
   });
+  return canvases;
+}
+
+void UiRenderer::HashImage(const UIImage& img, const UIRect& r, const Affine& m) {
+  FrameHash& h = *hash_;
+  h.Value(r);
+  h.Value(m);
+  h.Value(img.color);
+  h.Value(img.alpha);
+  h.Value(img.preserveAspect);
+  h.Text(img.sprite);
+  if (auto* fill = dynamic_cast<const UIFillImage*>(&img)) {
+    h.Value(fill->method);
+    h.Value(fill->origin);
+    h.Value(fill->amount);
+    h.Value(fill->clockwise);
+  }
+}
+
+void UiRenderer::HashText(const UIText& t, const UIRect& r, const Affine& m) {
+  FrameHash& h = *hash_;
+  h.Value(r);
+  h.Value(m);
+  h.Value(t.color);
+  h.Value(t.alpha);
+  h.Value(t.fontSize);
+  h.Value(t.align);
+  h.Value(t.wrap);
+  h.Value(t.bold);
+  h.Text(t.text);
+}
+
+uint64_t UiRenderer::Digest(int width, int height) {
+  FrameHash h;
+  h.Value(width);
+  h.Value(height);
+  hash_ = &h;
+  const float scale = Canvas::ScaleFactor(float(width), float(height));
+  for (Node* c : Canvases()) {
+    h.Value(c);
+    Walk(c, c->GetComponent<Canvas>()->Rect(), Affine{scale, 0, 0, scale, 0, 0});
+  }
+  hash_ = nullptr;
+  return h.digest();
+}
+
+void UiRenderer::Render(int width, int height) {
+  widgets_ = 0;
+  std::vector<Node*> canvases = Canvases();
   if (!canvases.empty()) {
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);

@@ -5,7 +5,11 @@
 // rotation turn it and its children about its pivot. A scroll view clips its children.
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/Math.h"
+#include "engine/backend/sdl/FrameHash.h"
 #include "engine/backend/sdl/GlProgram.h"
 #include "engine/backend/sdl/SpriteTextures.h"
 #include "engine/backend/sdl/TextTextures.h"
@@ -25,6 +29,8 @@ class UiRenderer {
   ~UiRenderer();
   bool Init();
   void Render(int width, int height);
+  // The digest of what Render would draw now (same digest, same picture); draws nothing.
+  uint64_t Digest(int width, int height);
   int lastWidgetCount() const { return widgets_; }
 
  private:
@@ -38,6 +44,9 @@ class UiRenderer {
     }
   };
   void Walk(Node* n, const UIRect& parentRect, const Affine& m);
+  std::vector<Node*> Canvases() const;
+  void HashImage(const UIImage& img, const UIRect& r, const Affine& m);
+  void HashText(const UIText& t, const UIRect& r, const Affine& m);
   void DrawImage(const UIImage& img, const UIRect& r, const Affine& m);
   void DrawText(const UIText& t, const UIRect& r, const Affine& m);
   void ApplyClip();
@@ -54,6 +63,7 @@ class UiRenderer {
   };
   ClipBox clip_;
   int width_ = 0, height_ = 0;
+  FrameHash* hash_ = nullptr;  // set while Digest walks: the walk hashes instead of drawing
   int widgets_ = 0;
 };
 
