@@ -45,8 +45,10 @@ def town(c):
 floors = [c for c, _ in counts.most_common() if c[2] > c[0] + 5 and 130 < c[0] < 215 and max(c) - min(c) < 40]
 floor = floors[0]
 lot = [(x, y) for y in range(0, h, 4) for x in range(0, w, 4) if dist(px(x, y), floor) <= 6]
-x0, x1 = min(x for x, _ in lot), max(x for x, _ in lot)
-y0, y1 = min(y for _, y in lot), max(y for _, y in lot)
+# Trimmed: a few pixels elsewhere (a lit kerb, a window) can share the floor's colour.
+xs, ys = sorted(x for x, _ in lot), sorted(y for _, y in lot)
+cut = len(lot) // 200
+x0, x1, y0, y1 = xs[cut], xs[-1 - cut], ys[cut], ys[-1 - cut]
 bands = {
     'top': [(x, y) for y in range(0, y0, 3) for x in range(0, w, 3)],
     'bottom': [(x, y) for y in range(y1 + 1, h, 3) for x in range(0, w, 3)],
