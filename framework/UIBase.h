@@ -134,6 +134,9 @@ class UIBase : public MonoSingleton<UIBase> {
   Vec3 WorldToScreenPoint(Vec3 wpos, const std::string& cameraName = "");
   // Where the UI camera sees a widget: its pivot in screen pixels (z 0).
   static Vec3 UIWorldPosition(const Node* widget);
+  // The same widget as a position on the windows layer (canvas-centred UI units): where an overlay
+  // there puts a child to sit on it.
+  Vec3 LayerPosition(const Node* widget) { return WorldToScreenPoint(UIWorldPosition(widget), "UICamera"); }
 
   // --- animations ---
   static std::vector<Vec3> Bezier2Path(Vec3 startPos, Vec3 controlPos, Vec3 endPos);

@@ -88,6 +88,7 @@ const std::vector<GalleryShot>& Gallery::Shots() {
       {"win_zh", "a win in Chinese", {"--frames", "3000", "--gallery-autoplay", "--gallery-until-result"}, "zh_TW.UTF-8"},
       {"settings", "the settings window", {"--frames", "300", "--gallery-open", "prefabs/settingui@200"}},
       {"language", "the language window", {"--frames", "300", "--gallery-open", "prefabs/languageui@200"}},
+      {"skins", "the skin shop", {"--frames", "330", "--gallery-press", "left/btn1@240"}},
       {"challenge", "a challenge level's board", {"--frames", "200", "--level", "1_0"}},
       {"rescue", "a rescue level's board", {"--frames", "200", "--level", "2_0"}},
       {"boss", "a boss level's board", {"--frames", "200", "--level", "3_0"}},

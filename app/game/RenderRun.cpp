@@ -20,6 +20,7 @@
 #include "board/Game.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -149,6 +150,15 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
   for (long long f = 0; f < frames && !StopRequested(); ++f) {
     script.QueueFrame(f);
     if (!o.openWindow.empty() && f == o.openAt) UIBase::Ins()->ShowPOPWin(o.openWindow);
+    if (!o.pressWidget.empty() && (f == o.pressAt || f == o.pressAt + 3)) {
+      Node* n = FindProbe(o.pressWidget);
+      Vec2 at;
+      Color unused;
+      if (n && ProbeWidget(n, &at, &unused))
+        Input::Queue({f == o.pressAt ? PointerType::Down : PointerType::Up, at, 0});
+      else if (f == o.pressAt)
+        std::fprintf(stderr, "unpark: --gallery-press %s: no such visible widget\n", o.pressWidget.c_str());
+    }
     engine.RunFrame(1.0f / 60.0f);
     if (player && stopAt < 0) {
       if (o.untilResult && ResultWaiting()) stopAt = f + kResultSettleFrames;

@@ -22,6 +22,9 @@ struct RenderRunOptions {
   bool untilResult = false;
   std::string openWindow;
   long long openAt = 0;
+  // ... or a widget (a --probe-node name) is pressed at its centre at a frame.
+  std::string pressWidget;
+  long long pressAt = 0;
   std::string uiReport;
 };
 

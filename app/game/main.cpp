@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
   bool galleryAutoplay = cl.Flag("--gallery-autoplay");
   bool galleryUntilResult = cl.Flag("--gallery-until-result");
   auto galleryOpen = cl.Value("--gallery-open");
+  auto galleryPress = cl.Value("--gallery-press");
   auto galleryReport = cl.Value("--gallery-report");
   int width = 720, height = 1280;
   if (size) {
@@ -214,6 +215,11 @@ int main(int argc, char** argv) {
       size_t at = galleryOpen->rfind('@');
       ro.openWindow = galleryOpen->substr(0, at);
       ro.openAt = at == std::string::npos ? 0 : std::atoll(galleryOpen->c_str() + at + 1);
+    }
+    if (galleryPress) {
+      size_t at = galleryPress->rfind('@');
+      ro.pressWidget = galleryPress->substr(0, at);
+      ro.pressAt = at == std::string::npos ? 0 : std::atoll(galleryPress->c_str() + at + 1);
     }
     ro.level = level.value_or("");
     ro.cameraType = int(camera.value_or(0));

@@ -221,7 +221,7 @@ void Homecity::OnBuildHouse(int homeId, int no, int lv) {
     c->RefreshBadges(true, true);
     if (GameUIServices::IsNovice(kNoviceHome1)) {
       Node* anchor = c->Plot(no) ? c->Plot(no)->FindChild("coinpr") : nullptr;
-      LocalEvent::Send("novice", kNoviceHome1, std::string("start"), anchor ? UIBase::UIWorldPosition(anchor) : Vec3{},
+      LocalEvent::Send("novice", kNoviceHome1, std::string("start"), anchor ? UIBase::Ins()->LayerPosition(anchor) : Vec3{},
                        Vec2{});
       LocalEvent::Send("setHomeTouchMove", false);
     }

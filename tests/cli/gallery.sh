@@ -4,23 +4,18 @@
 # usage: gallery.sh BIN_DIR SOURCE_DIR
 set -euo pipefail
 BIN=$1
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "skipped: xvfb-run is not installed"
-  exit 0
-fi
-if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
-  echo "skipped: unpark was built without a window"
-  exit 0
-fi
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+SRC=$2
+. "$SRC/tests/cli/lib/window.sh"
 
 out=$(xvfb-run -a -s "-screen 0 2400x2400x24" "$BIN/unpark" --gallery "$WORK/g" 2>"$WORK/err") ||
   fail "the gallery found problems or failed: $(cat "$WORK/err")"
 [ -s "$WORK/g/index.html" ] || fail "no index page"
+# Every shot at each of the three sizes, as many as it says it made.
 pngs=$(ls "$WORK/g"/*.png | wc -l)
-[ "$pngs" -eq 33 ] || fail "expected 33 pictures, got $pngs"
+said=$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["pictures"])' "$out")
+[ "$pngs" -eq "$said" ] && [ $((pngs % 3)) -eq 0 ] && [ "$pngs" -ge 33 ] ||
+  fail "$pngs pictures written, $said reported"
+grep -q "skins_720x1280.png" "$WORK/g/index.html" || fail "the index does not show the skin shop"
 for size in 720x1280 1080x2400 1280x720; do
   grep -q "level_$size.png" "$WORK/g/index.html" || fail "the index does not show level_$size.png"
 done
