@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
   bool diagnostics = cl.Flag("--diagnostics") || UserData::gametest;
   auto gallery = cl.Value("--gallery");
   // The gallery's own runs: the game plays itself, a window opens at a frame, the texts are checked.
-  bool galleryAutoplay = cl.Flag("--gallery-autoplay");
-  bool galleryUntilResult = cl.Flag("--gallery-until-result");
+  [[maybe_unused]] bool galleryAutoplay = cl.Flag("--gallery-autoplay");
+  [[maybe_unused]] bool galleryUntilResult = cl.Flag("--gallery-until-result");
   auto galleryOpen = cl.Value("--gallery-open");
   auto galleryPress = cl.Value("--gallery-press");
   auto galleryReport = cl.Value("--gallery-report");
