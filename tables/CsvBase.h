@@ -56,11 +56,13 @@ class CsvBase {
   void Store(CsvTable<T> table) {
     csvDatas[std::type_index(typeid(T))] = std::make_shared<const CsvTable<T>>(std::move(table));
   }
-  // The cached table, or a new empty one (not stored) when none was loaded.
+  // The cached table, or one shared empty table when none was loaded. Both outlive the call, so
+  // `for (auto& r : *GetCsvFileDatas<T>())` is safe (a fresh temporary would be freed before the loop).
   template <typename T>
   std::shared_ptr<const CsvTable<T>> GetCsvFileDatas() const {
+    static const std::shared_ptr<const CsvTable<T>> kNone = std::make_shared<const CsvTable<T>>();
     auto it = csvDatas.find(std::type_index(typeid(T)));
-    if (it == csvDatas.end()) return std::make_shared<const CsvTable<T>>();
+    if (it == csvDatas.end()) return kNone;
     return std::static_pointer_cast<const CsvTable<T>>(it->second);
   }
   template <typename T>
