@@ -23,6 +23,12 @@ namespace {
 thread_local World* current = nullptr;
 }  // namespace
 
+// Complete before the constructor: the behaviour list's members need it.
+struct World::PendingBehaviour {
+  Handle node;
+  Behaviour* b;
+};
+
 World::World() : engine_(*this) {}
 
 World::~World() {
@@ -62,11 +68,6 @@ void* World::Make(int id, void* (*make)(), void (*del)(void*)) {
   order_.push_back(id);
   return p;
 }
-
-struct World::PendingBehaviour {
-  Handle node;
-  Behaviour* b;
-};
 
 void World::CollectBehaviours(Node* n, std::vector<PendingBehaviour>& out) {
   if (!n->activeSelf() || n->behaviourCount() == 0) return;
