@@ -376,6 +376,34 @@ void GlyphGlobe(Canvas& c) {
   for (float dy : {-0.52f, 0.0f, 0.52f}) c.Fill(Intersect(Segment({0, m + dy * r}, {s, m + dy * r}, hw), disc), kWhite);
 }
 
+// The boss level's clock: an alarm clock with two bells, its hands at ten to two.
+void IconClock(Canvas& c) {
+  float s = static_cast<float>(c.w()), m = s / 2, cy = s * 0.55f, r = s * 0.34f, hw = s * 0.035f;
+  const Color bell = Rgb(0xff5a4f), rim = Rgb(0x8a1f1a);
+  for (float side : {-1.0f, 1.0f}) {
+    c.Fill(Segment({m + side * r * 0.55f, cy + r * 0.7f}, {m + side * r * 0.85f, cy + r * 1.15f}, hw), kInk);
+    c.Outlined(Intersect(Circle(m + side * r * 0.78f, cy - r * 0.78f, r * 0.42f),
+                         Minus(Circle(m + side * r * 0.62f, cy - r * 0.62f, r * 0.7f), Circle(m, cy, r * 1.05f))),
+               bell, hw * 0.8f, rim);
+  }
+  c.Outlined(Circle(m, cy, r), kWhite, hw * 1.2f, bell);
+  c.Fill(Segment({m, cy}, {m - r * 0.42f, cy - r * 0.3f}, hw), kInk);
+  c.Fill(Segment({m, cy}, {m + r * 0.5f, cy - r * 0.45f}, hw * 0.8f), kInk);
+  c.Fill(Circle(m, cy, hw * 1.3f), kInk);
+}
+
+// The rescue level's time bar: a stopwatch with a first-aid cross on its face.
+void IconRescue(Canvas& c) {
+  float s = static_cast<float>(c.w()), m = s / 2, cy = s * 0.57f, r = s * 0.33f, hw = s * 0.035f;
+  const Color red = Rgb(0xff5a4f), rim = Rgb(0x8a1f1a);
+  c.Outlined(RoundRect(m - s * 0.07f, s * 0.1f, m + s * 0.07f, s * 0.22f, s * 0.03f), Rgb(0xd9dde6), hw * 0.8f, kInk);
+  c.Fill(Segment({m + r * 0.75f, cy - r * 0.75f}, {m + r * 0.95f, cy - r * 0.95f}, hw * 1.2f), kInk);
+  c.Outlined(Circle(m, cy, r), kWhite, hw * 1.2f, Rgb(0x2f9be0));
+  const float a = r * 0.5f, b = r * 0.17f;
+  c.Outlined(Union(RoundRect(m - a, cy - b, m + a, cy + b, b * 0.4f), RoundRect(m - b, cy - a, m + b, cy + a, b * 0.4f)), red,
+             hw * 0.6f, rim);
+}
+
 void PaleCoin(Canvas& c) {
   float s = static_cast<float>(c.w()), m = s / 2, r = s * 0.42f;
   c.Fill(Circle(m, m + 3, r), Rgb(0xa89a7c));
@@ -501,6 +529,8 @@ std::vector<SpriteDef> Catalogue(const std::vector<int>& skinIds) {
   add("gameres", g + "game/bar_bg", 256, 40, [](Canvas& c) { c.Outlined(RoundRect(3, 3, 253, 37, 17), Rgb(0x3b4252), 2, Rgb(0x1c2029)); });
   add("gameres", g + "game/bar_fill", 256, 40, [](Canvas& c) { c.Gradient(RoundRect(3, 3, 253, 37, 17), Rgb(0x9be15d), Rgb(0x3aa52a), 0, 40); });
   add("gameres", g + "game/star_on", 96, 96, [](Canvas& c) { StarPic(c, true); });
+  add("gameres", g + "game/icon_clock", 96, 96, IconClock);
+  add("gameres", g + "game/icon_rescue", 96, 96, IconRescue);
   add("gameres", g + "game/star_off", 96, 96, [](Canvas& c) { StarPic(c, false); });
   struct Btn {
     const char* name;
