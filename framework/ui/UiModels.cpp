@@ -18,11 +18,11 @@ UIImage* FlatImage(Node* n, Vec2 size, const std::string& sprite, Color tint) {
   return img;
 }
 
-void DressMeshes(Node* n, const std::string& sprite) {
+void DressMeshes(Node* n, const std::string& sprite, float grow) {
   for (int i = 0; i < n->childCount(); ++i) {
     Node* c = n->child(i);
-    if (auto* mesh = c->GetComponent<MeshRenderer>()) FlatImage(c, {mesh->size.x, mesh->size.y}, sprite, mesh->color);
-    DressMeshes(c, sprite);
+    if (auto* mesh = c->GetComponent<MeshRenderer>()) FlatImage(c, Vec2{mesh->size.x, mesh->size.y} * grow, sprite, mesh->color);
+    DressMeshes(c, sprite, grow);
   }
 }
 
@@ -32,12 +32,12 @@ void DressFace(Node* face, const std::string& name, float size) {
   if (face) FlatImage(face, {size, size}, kFaceSprites + name, Color{});
 }
 
-void DressFlat(Node* model, float unitsPerMetre, const std::string& sprite) {
+void DressFlat(Node* model, float unitsPerMetre, const std::string& sprite, float grow) {
   if (!model) return;
   // A zero-size rect at the anchor: the children's metres, scaled, are canvas offsets from it.
   model->GetOrAddComponent<RectTransform>()->sizeDelta = {0, 0};
   model->localScale = Vec3{1, 1, 1} * unitsPerMetre;
-  DressMeshes(model, sprite);
+  DressMeshes(model, sprite, grow);
 }
 
 void CentreOn(Node* model, const Node* widget) {

@@ -16,8 +16,9 @@ inline constexpr const char* kFaceSprites = "gameres/face/";
 // Shows face model `face` (an instance of "eff/facetest/<name>") as its bubble picture.
 void DressFace(Node* face, const std::string& name, float size);
 // Gives every mesh of `model` an image of `sprite` (plain colour when empty) tinted with the mesh's
-// colour and sized to its width and height, the model's metres drawn as `unitsPerMetre` canvas units.
-void DressFlat(Node* model, float unitsPerMetre, const std::string& sprite);
+// colour and sized to its width and height times `grow`, the model's metres drawn as `unitsPerMetre`
+// canvas units.
+void DressFlat(Node* model, float unitsPerMetre, const std::string& sprite, float grow = 1);
 
 // Moves `model` (dressed flat, a sibling of `widget`) to the centre of `widget`'s rect.
 void CentreOn(Node* model, const Node* widget);

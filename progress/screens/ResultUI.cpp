@@ -49,8 +49,9 @@ constexpr float kStarsUnderTitleY = 300, kNextBelowBarsY = -300;
 constexpr float kFaceSlotSize = 260;
 // On an ordinary win the face is smaller and lower, between the stars and the bars.
 constexpr float kFaceUnderStars = 170, kFaceUnderStarsDrop = -30;
-// Reward sparkles: the effect's metres in canvas units, and each sparkle's picture.
-constexpr float kSparkleUnitsPerMetre = 160;
+// Reward sparkles: the effect's metres in canvas units, each sparkle's picture and how much larger
+// than its ball it is drawn (a star reads smaller than a ball of its size).
+constexpr float kSparkleUnitsPerMetre = 160, kSparkleGrow = 2.5f;
 constexpr const char* kSparkleSprite = "gameres/game/star_on";
 
 // A text of the language table with its number put in; the English wording while none is loaded.
@@ -516,7 +517,7 @@ void ResultUI::SettlementParticle(Node* bar, Behaviour* owner) {
       // the UI pass draws the sparkles over the window there.
       Node* at = b->parent() ? b->parent() : b;
       if (Node* e = p->Instantiate(at)) {
-        uimodels::DressFlat(e, kSparkleUnitsPerMetre, kSparkleSprite);
+        uimodels::DressFlat(e, kSparkleUnitsPerMetre, kSparkleSprite, kSparkleGrow);
         if (at != b) uimodels::CentreOn(e, b);
         if (auto* anim = e->GetComponent<Animator>()) anim->PlayAnim("animation");
         if (p->model->lifetime > 0) e->AddComponent<DestroyAfter>(p->model->lifetime);
