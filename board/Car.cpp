@@ -109,11 +109,8 @@ void Car::PlaceTimeLoop() {
   Node* loop = tlLoop.get();
   Node* top = traTop.get();
   if (!loop || !top) return;
-  UIBase* ui = UIBase::Existing();
-  Vec3 sp;
-  if (ui && ui->GetCurFaces() && loop->parent() == ui->GetCurFaces()) sp = ui->WorldToScreenPoint(top->position(), "");
-  else if (Camera* cam = Camera::main()) sp = cam->WorldToScreenPoint(top->position());
-  else return;
+  if (!Camera::main()) return;
+  Vec3 sp = PieceLayers::OverWorldPoint(loop->parent(), top->position());
   loop->localPosition = {sp.x, sp.y, 0};
 }
 

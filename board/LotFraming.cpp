@@ -29,7 +29,7 @@ void FrameLot(Camera& cam, float w, float h, const LotBand& band) {
   if (bw <= 1 || bh <= 1) return;
   const float tx0 = band.left * screenW + kAirFraction * bw, tx1 = band.right * screenW - kAirFraction * bw;
   const float ty0 = band.bottom * screenH + kAirFraction * bh, ty1 = band.top * screenH - kAirFraction * bh;
-  const float hx = w / 2 + kLotFrameMargin, hz = h / 2 + kLotFrameMargin;
+  const float hx = w / 2 + kLotFrameMargin + std::max(0.0f, band.sideRoom), hz = h / 2 + kLotFrameMargin;
   const Vec3 pts[8] = {{-hx, 0, -hz}, {hx, 0, -hz}, {-hx, 0, hz}, {hx, 0, hz},
                        {-hx, kRoofHeight, -hz}, {hx, kRoofHeight, -hz}, {-hx, kRoofHeight, hz}, {hx, kRoofHeight, hz}};
   const Vec3 right = n->rotation().Rotate({1, 0, 0}), up = n->rotation().Rotate({0, 1, 0});

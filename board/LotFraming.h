@@ -11,10 +11,15 @@ class Camera;
 struct LotBand {
   float left = 0, right = 1, bottom = 0, top = 1;
   bool set = false;  // no band: the camera stays where its placement put it
+  // Extra cells of room on the lot's left and right: the road beside it, kept clear of a HUD column
+  // standing beside the board.
+  float sideRoom = 0;
 };
 
 // Cells of room kept round the lot (the fence and a little air).
 constexpr float kLotFrameMargin = 0.8f;
+// The road's width beyond that margin, in cells.
+constexpr float kRoadRoom = 1.6f;
 
 // The band of this World, set by the in-level screen.
 LotBand& CurrentLotBand();

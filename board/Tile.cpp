@@ -16,7 +16,9 @@
 #include "engine/model/MeshRenderer.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/UIBase.h"
+#include "framework/ui/UiModels.h"
 
 namespace unpark {
 
@@ -29,6 +31,8 @@ struct TileIds {
 int32_t& Tile::s_tileid() { return World::Current().Get<TileIds>().last; }
 
 namespace {
+// A bubble's picture in canvas units before its scale (a third or less, smaller on bigger lots).
+constexpr float kFaceCanvasSize = 450;
 // A post is up when its bone stands above a fifth of its travel.
 constexpr float kBoneDown = -0.05279155f;
 constexpr float kBoneTravel = 0.0430415f;
@@ -204,6 +208,9 @@ void Tile::PlayFace(const std::string& name) {
   Node* face = nullptr;
   if (auto tpl = Game::FindPreWithKey(name)) face = ModelCache::Instantiate(*tpl, layer);
   if (!face) face = Node::Create(name, layer);
+  // The bubble's tail sits on the piece, so the bubble grows out of it.
+  uimodels::DressFace(face, name, kFaceCanvasSize);
+  if (auto* rt = face->GetComponent<RectTransform>()) rt->pivot = {0.3f, 0.0f};
   traFace = face;
   float s = Game::s_gcdr() > 0 ? std::round(1.3f / Game::s_gcdr() * 0.33f * 100.0f) / 100.0f : 1.0f;
   UpdateFace();
@@ -233,11 +240,10 @@ void Tile::UpdateFace() {
   Node* face = traFace.get();
   Node* top = traTop.get();
   if (!face || !top) return;
-  Camera* cam = Camera::main();
-  if (!cam) return;
+  if (!Camera::main()) return;
   Vec3 w = top->position();
   if (IsRole()) w = w + Vec3{-0.33f, 0, 1.05f};
-  Vec3 sp = cam->WorldToScreenPoint(w);
+  Vec3 sp = PieceLayers::OverWorldPoint(face->parent(), w);
   face->localPosition = {sp.x, sp.y, 0};
 }
 

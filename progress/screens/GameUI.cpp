@@ -142,7 +142,7 @@ void GameUI::LayOutHud() {
   }
   for (auto [side, x] : {std::pair{left.get(), l.columnLeft}, std::pair{right.get(), l.columnRight}})
     if (auto* rt = side ? side->GetComponent<RectTransform>() : nullptr) rt->anchorMin.x = rt->anchorMax.x = x;
-  CurrentLotBand() = {l.bandLeft, l.bandRight, l.bandBottom, l.bandTop, true};
+  CurrentLotBand() = {l.bandLeft, l.bandRight, l.bandBottom, l.bandTop, true, l.besideBoard ? kRoadRoom : 0.0f};
   LocalEvent::Send("lot_band");
 }
 

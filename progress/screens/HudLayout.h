@@ -1,8 +1,9 @@
 #pragma once
-// Where the in-level HUD's four groups go on a canvas of any shape: inside the safe area, and in a
-// landscape window inside a centred portrait column, so the bars sit above and below the board
-// rather than over it. Also the band left free between the bars, which the camera frames the lot
-// into. Plain arithmetic on canvas units; GameUI applies it to its nodes.
+// Where the in-level HUD's four groups go on a canvas of any shape: inside the safe area; in a
+// landscape window inside a portrait column at the right, the board framed in the room left of it
+// (a window too narrow for both keeps the column centred, the bars above and below the board).
+// Also the band left free for the board, which the camera frames the lot into. Plain arithmetic on
+// canvas units; GameUI applies it to its nodes.
 #include "engine/Math.h"
 
 namespace unpark {
@@ -17,8 +18,11 @@ struct HudLayout {
   float columnLeft = 0, columnRight = 1;
   // Offsets of the bars from their anchors (canvas units): the top bar moves down, the bottom up.
   float topY = 0, bottomY = 0;
-  // The free band between the bars, as fractions of the canvas (0 = bottom / left edge).
+  // The free band for the board, as fractions of the canvas (0 = bottom / left edge): between the
+  // bars, or beside the column.
   float bandLeft = 0, bandRight = 1, bandBottom = 0, bandTop = 1;
+  // The column stands beside the board rather than over it.
+  bool besideBoard = false;
 };
 
 // `topBar` and `bottomBar` are the heights of the bars in canvas units.

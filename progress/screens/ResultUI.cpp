@@ -6,6 +6,7 @@
 #include "board/Game.h"
 #include "board/GameModel.h"
 #include "engine/Clock.h"
+#include "engine/Effects.h"
 #include "engine/Log.h"
 #include "framework/I18NManager.h"
 #include "framework/Amounts.h"
@@ -18,6 +19,8 @@
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/ui/NewButton.h"
+#include "framework/ui/UiModels.h"
+#include "engine/model/ModelTemplate.h"
 #include "progress/screens/BigcarLvUI.h"
 #include "progress/screens/BossLvUI.h"
 #include "progress/screens/GameUIHelpers.h"
@@ -42,6 +45,14 @@ constexpr const char* kTurnLock = "result_turnnode";
 constexpr const char* kNextLock = "RunTurnAnimNotMaxprBtn";
 // An ordinary win: the stars under the title, Next under the coin bar.
 constexpr float kStarsUnderTitleY = 300, kNextBelowBarsY = -300;
+// The face picture's side when its slot has no rect.
+constexpr float kFaceSlotSize = 260;
+// On an ordinary win the face is smaller and lower, between the stars and the bars.
+constexpr float kFaceUnderStars = 170, kFaceUnderStarsDrop = -30;
+// Reward sparkles: the effect's metres in canvas units, each sparkle's picture and how much larger
+// than its ball it is drawn (a star reads smaller than a ball of its size).
+constexpr float kSparkleUnitsPerMetre = 160, kSparkleGrow = 2.5f;
+constexpr const char* kSparkleSprite = "gameres/game/star_on";
 
 // A text of the language table with its number put in; the English wording while none is loaded.
 std::string LocalizeWith(const std::string& key, int n) {
@@ -265,10 +276,14 @@ void ResultUI::_Face(bool win) {
   const std::string name = Pick(win ? kWin : kLose);
   Node* face = node()->FindDeep("face");
   if (!face) return;
-  auto place = [](Node* at, std::shared_ptr<const Prefab> p) {
+  auto place = [name](Node* at, std::shared_ptr<const Prefab> p) {
     if (!at || !p) return;
-    if (Node* inst = p->Instantiate(at))
+    if (Node* inst = p->Instantiate(at)) {
+      // The model under the window shows as its bubble picture, filling the slot.
+      auto* slot = at->GetComponent<RectTransform>();
+      uimodels::DressFace(inst, name, slot ? std::min(slot->sizeDelta.x, slot->sizeDelta.y) : kFaceSlotSize);
       if (auto* anim = inst->GetComponent<Animator>()) anim->PlayAnim("animation");
+    }
   };
   if (auto p = UIBase::Ins()->GetPrefab(name)) return place(face, p);
   NodeRef at(face);
@@ -307,6 +322,11 @@ void ResultUI::_OrdinaryWin() {
   if (Node* next = Up(6)) next->localPosition = {0, kNextBelowBarsY, 0};
   _Stars();
   if (Node* stars = n->FindDeep("stars")) stars->localPosition.y = kStarsUnderTitleY;
+  // The face fits in the gap between the stars and the skin bar.
+  if (Node* face = n->FindDeep("face")) {
+    if (auto* rt = face->GetComponent<RectTransform>()) rt->sizeDelta = {kFaceUnderStars, kFaceUnderStars};
+    face->localPosition.y += kFaceUnderStarsDrop;
+  }
   const rules::Bars bars = rules::AdvanceBars(*u, u->GetCurBarTolvSkin().get(), u->GetCurBarTolvCoin().get());
   const rules::BarStep& skin = bars.skin;
   const rules::BarStep& coin = bars.coin;
@@ -489,15 +509,18 @@ void ResultUI::SettlementParticle(Node* bar, Behaviour* owner) {
   CompRef<Behaviour> own(owner);
   UIBase::AddTimeOnce([barRef, own] {
     Behaviour* holder = own.get();
-    if (!holder) return;
-    Node* b = barRef.get();
-    Vec3 at = b ? b->position() + Vec3{0, 0.4f, 0} : Vec3{};
-    UIBase::Ins()->LoadAsync<Prefab>("eff/settlement/settlement_particle", [own, at](std::shared_ptr<const Prefab> p) {
-      Behaviour* o = own.get();
-      if (!p || !o) return;
-      if (Node* e = p->Instantiate(nullptr)) {
-        e->SetPosition(at);
-        UIBase::Ins()->AddEff(e, o);
+    if (!holder || !barRef.get()) return;
+    UIBase::Ins()->LoadAsync<Prefab>("eff/settlement/settlement_particle", [barRef](std::shared_ptr<const Prefab> p) {
+      Node* b = barRef.get();
+      if (!p || !b || !p->model) return;
+      // Beside the bar on its parent (a filled bar is hidden by now), centred where the bar is, so
+      // the UI pass draws the sparkles over the window there.
+      Node* at = b->parent() ? b->parent() : b;
+      if (Node* e = p->Instantiate(at)) {
+        uimodels::DressFlat(e, kSparkleUnitsPerMetre, kSparkleSprite, kSparkleGrow);
+        if (at != b) uimodels::CentreOn(e, b);
+        if (auto* anim = e->GetComponent<Animator>()) anim->PlayAnim("animation");
+        if (p->model->lifetime > 0) e->AddComponent<DestroyAfter>(p->model->lifetime);
       }
     }, holder);
   }, 0.15f, owner);

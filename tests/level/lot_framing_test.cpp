@@ -22,6 +22,7 @@ TEST_F(LotFramingTest, TheLotFillsTheBandBetweenTheBarsAndStaysInsideIt) {
       {1080, 2400, {0, 1, 0.11f, 0.87f, true}},       // 9:20
       {1536, 2048, {0, 1, 0.13f, 0.83f, true}},       // 3:4
       {1280, 720, {0.34f, 0.66f, 0.14f, 0.83f, true}},  // landscape: a centred column
+      {1920, 1080, {0, 0.68f, 0, 1, true, kRoadRoom}},  // landscape: the column beside the board, road clear of it
   };
   const struct { int w, h; } lots[] = {{3, 3}, {6, 8}, {10, 13}, {20, 20}, {30, 12}};
   for (const auto& s : screens)
@@ -35,8 +36,8 @@ TEST_F(LotFramingTest, TheLotFillsTheBandBetweenTheBarsAndStaysInsideIt) {
       const Vec3 angles = cam->node()->localEulerAngles();
       FrameLot(*cam, float(lot.w), float(lot.h), s.band);
       EXPECT_NEAR(Vec3::Distance(cam->node()->localEulerAngles(), angles), 0, 1e-3);
-      // The lot with its margin round it.
-      const float hx = lot.w / 2.0f + kLotFrameMargin, hz = lot.h / 2.0f + kLotFrameMargin;
+      // The lot with its margin round it (and the road beside it, when asked).
+      const float hx = lot.w / 2.0f + kLotFrameMargin + s.band.sideRoom, hz = lot.h / 2.0f + kLotFrameMargin;
       float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
       for (float x : {-hx, hx})
         for (float z : {-hz, hz}) {

@@ -2,8 +2,11 @@
 // extra star is kept even when the window goes before its stars have landed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
+#include "engine/ui/Widgets.h"
 #include "framework/Wallet.h"
 #include "progress/record/UserData.h"
 #include "progress/screens/BigcarLvUI.h"
@@ -218,13 +221,29 @@ TEST_F(ResultWindowTest, AFilledSkinBarAndACompletedRewardSkinEndInTheSettlement
       u.resultSkinCount = 2;
       ASSERT_NE(Open(true, 3), nullptr);
     }
-    bool sparkled = false;
+    // The sparkles are drawn by the UI pass where the bar is, as pictures.
+    Node *bar = nullptr, *sparkles = nullptr;
     Until([&] {
-      Node* eff = ui->GetCurEff();
-      sparkled = eff && eff->FindDeep("settlement_particle");
-      return sparkled;
+      Node* c = ui->GetCurPOPContent();
+      bar = c ? c->FindDeep(rewardWindow ? "bg" : "turnskin") : nullptr;
+      sparkles = bar && bar->parent() ? bar->parent()->FindChild("settlement_particle") : nullptr;
+      return sparkles != nullptr;
     }, 600);
-    EXPECT_TRUE(sparkled);
+    ASSERT_NE(sparkles, nullptr);
+    const Vec2 at = RectTransform::RectOf(sparkles).center(), barAt = RectTransform::RectOf(bar).center();
+    EXPECT_NEAR(at.x, barAt.x, 1);
+    EXPECT_NEAR(at.y, barAt.y, 1);
+    Node* spark = sparkles->FindChild("s0");
+    ASSERT_NE(spark, nullptr);
+    ASSERT_NE(spark->GetComponent<UIImage>(), nullptr);
+    EXPECT_FALSE(spark->GetComponent<UIImage>()->sprite.empty());
+    // They fly out from the bar and are gone after the effect's second.
+    NodeRef ref(sparkles);
+    Frames(30);
+    ASSERT_TRUE(ref.get());
+    EXPECT_GT(std::abs(spark->localPosition.x * sparkles->localScale.x), 20);
+    Frames(60);
+    EXPECT_FALSE(ref.get() && !ref.get()->destroyed());
     ui->ClosePOPWin({}, true);
     Frames(2);
   }
@@ -257,6 +276,37 @@ TEST_F(ResultWindowTest, AnOrdinaryWinNamesTheLevelShowsItsStarsAndKeepsNextClea
     EXPECT_GE(rect(order[i]).y, rect(order[i + 1]).y + rect(order[i + 1]).h) << order[i] << " over " << order[i + 1];
   UIRect next = RectTransform::RectOf(w->FindDeep("btns0")->FindChild("btn6"));
   EXPECT_GE(rect("turncoin").y, next.y + next.h);
+}
+
+TEST_F(ResultWindowTest, TheWindowsFaceIsAPictureOfItsMoodInsideTheFaceSlot) {
+  for (bool win : {true, false}) {
+    SCOPED_TRACE(win ? "win" : "defeat");
+    UserData& u = *UserData::user;
+    u = UserData{};
+    u.emlvt = EmLvType::ORDINARY;
+    ResultUI* r = Open(win, win ? 3 : 0);
+    ASSERT_NE(r, nullptr);
+    Node* slot = r->node()->FindDeep("face");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(Until([&] { return slot->childCount() > 0; }));
+    Node* face = slot->child(0);
+    const UIImage* img = face->GetComponent<UIImage>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->sprite, "gameres/face/" + face->name);
+    const UIRect in = RectTransform::RectOf(face), box = RectTransform::RectOf(slot);
+    EXPECT_GT(in.w, 100);
+    EXPECT_GE(in.x, box.x - 0.5f);
+    EXPECT_LE(in.x + in.w, box.x + box.w + 0.5f);
+    EXPECT_GE(in.y, box.y - 0.5f);
+    EXPECT_LE(in.y + in.h, box.y + box.h + 0.5f);
+    if (win) {  // between the stars and the skin bar
+      EXPECT_GE(RectTransform::RectOf(r->node()->FindDeep("star1")).y, in.y + in.h);
+      const UIRect bar = RectTransform::RectOf(r->node()->FindDeep("turnskin"));
+      EXPECT_GE(in.y, bar.y + bar.h);
+    }
+    ui->ClosePOPWin({}, true);
+    Frames(2);
+  }
 }
 
 }  // namespace

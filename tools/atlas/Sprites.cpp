@@ -166,24 +166,86 @@ void Skin(Canvas& c, int id) {
   for (int i = 0; i < std::min(n, 6); ++i) c.Fill(Circle(s * (0.2f + i * 0.12f), s * 0.95f, s * 0.025f), Shade(col, 0.6f));
 }
 
-// Emotion bubble n (1..24): a round face whose eyes and mouth vary with n.
+// The mood each emotion bubble shows, as the game picks them: wins and a car leaving through the
+// gate are happy, bumps shocked, a hit pedestrian angry, a wait bored, a loss sad.
+enum class Mood { Happy, Delight, Sad, Cry, Shock, Angry, Bored, Dizzy };
+
+Mood FaceMood(int n) {
+  static const Mood kMoods[24] = {
+      Mood::Bored, Mood::Sad,   Mood::Shock,   Mood::Shock,   Mood::Dizzy, Mood::Angry,   Mood::Angry, Mood::Cry,
+      Mood::Bored, Mood::Sad,   Mood::Happy,   Mood::Happy,   Mood::Cry,   Mood::Delight, Mood::Happy, Mood::Delight,
+      Mood::Delight, Mood::Happy, Mood::Cry,   Mood::Happy,   Mood::Delight, Mood::Happy, Mood::Shock, Mood::Delight};
+  return kMoods[(n - 1 + 24) % 24];
+}
+
+Color MoodColor(Mood m) {
+  switch (m) {
+    case Mood::Happy: return Rgb(0xffd23f);
+    case Mood::Delight: return Rgb(0xffb830);
+    case Mood::Sad: return Rgb(0x9fd3f7);
+    case Mood::Cry: return Rgb(0x86b8f0);
+    case Mood::Shock: return Rgb(0xfff08a);
+    case Mood::Angry: return Rgb(0xff7a5c);
+    case Mood::Bored: return Rgb(0xcfd8a8);
+    default: return Rgb(0xd6b4ff);
+  }
+}
+
+// Emotion bubble n (1..24): a round face in a speech bubble whose eyes, brows and mouth say its mood
+// by shape (and its colour only as a second cue).
 void Face(Canvas& c, int n) {
   float s = static_cast<float>(c.w());
   c.Outlined(Union(Circle(s / 2, s * 0.46f, s * 0.4f), Polygon({{s * 0.4f, s * 0.8f}, {s * 0.3f, s * 0.98f}, {s * 0.58f, s * 0.84f}})),
              kWhite, 3, Rgb(0x555555));
-  Color face = Hue(n, 0.5f, 1.0f);
+  const Mood m = FaceMood(n);
+  const Color face = MoodColor(m);
   c.Outlined(Circle(s / 2, s * 0.46f, s * 0.3f), face, 2, Shade(face, 0.6f));
-  int eyes = n % 3, mouth = (n / 3) % 4;
+  const float line = s * 0.018f, cx = s / 2;
   for (float ex : {0.39f, 0.61f}) {
-    if (eyes == 0) c.Fill(Circle(s * ex, s * 0.4f, s * 0.04f), kInk);
-    if (eyes == 1) c.Fill(Segment({s * (ex - 0.05f), s * 0.4f}, {s * (ex + 0.05f), s * 0.4f}, s * 0.018f), kInk);
-    if (eyes == 2) c.Fill(Segment({s * (ex - 0.05f), s * 0.37f}, {s * (ex + 0.05f), s * 0.43f}, s * 0.018f), kInk);
+    const float x = s * ex, y = s * 0.41f, side = ex < 0.5f ? -1.0f : 1.0f;  // outer side of this eye
+    switch (m) {
+      case Mood::Delight:
+        c.Fill(Path({{x - s * 0.05f, y + s * 0.02f}, {x, y - s * 0.03f}, {x + s * 0.05f, y + s * 0.02f}}, line), kInk);
+        break;
+      case Mood::Shock:
+        c.Fill(Circle(x, y, s * 0.05f), kInk);
+        c.Fill(Circle(x + s * 0.015f, y - s * 0.015f, s * 0.016f), kWhite);
+        break;
+      case Mood::Bored:
+        c.Fill(Segment({x - s * 0.05f, y}, {x + s * 0.05f, y}, line), kInk);
+        c.Fill(Minus(Circle(x, y, s * 0.035f), RoundRect(0, 0, s, y, 0)), kInk);
+        break;
+      case Mood::Dizzy:
+        c.Fill(Segment({x - s * 0.04f, y - s * 0.04f}, {x + s * 0.04f, y + s * 0.04f}, line), kInk);
+        c.Fill(Segment({x - s * 0.04f, y + s * 0.04f}, {x + s * 0.04f, y - s * 0.04f}, line), kInk);
+        break;
+      default:
+        c.Fill(Circle(x, y, s * 0.035f), kInk);
+        break;
+    }
+    // Brows: raised at the middle when sad, lowered there when angry.
+    const float inner = x - side * s * 0.055f, outer = x + side * s * 0.055f;
+    if (m == Mood::Sad || m == Mood::Cry)
+      c.Fill(Segment({outer, s * 0.345f}, {inner, s * 0.315f}, line), kInk);
+    if (m == Mood::Angry) c.Fill(Segment({outer, s * 0.315f}, {inner, s * 0.36f}, line * 1.3f), kInk);
+    if (m == Mood::Happy || m == Mood::Delight) c.Fill(Circle(outer, s * 0.5f, s * 0.035f), Rgb(0xff6f91, 0.55f));
   }
-  switch (mouth) {
-    case 0: c.Fill(Minus(Circle(s / 2, s * 0.5f, s * 0.13f), RoundRect(0, 0, s, s * 0.53f, 0)), kInk); break;
-    case 1: c.Fill(Circle(s / 2, s * 0.6f, s * 0.06f), kInk); break;
-    case 2: c.Fill(Minus(Ring(s / 2, s * 0.7f, s * 0.11f, s * 0.018f), RoundRect(0, s * 0.66f, s, s, 0)), kInk); break;
-    default: c.Fill(Segment({s * 0.42f, s * 0.6f}, {s * 0.58f, s * 0.6f}, s * 0.02f), kInk); break;
+  const auto frown = [&](float w) { return Minus(Ring(cx, s * 0.67f, s * 0.1f, w), RoundRect(0, s * 0.62f, s, s, 0)); };
+  switch (m) {
+    case Mood::Happy: c.Fill(Minus(Ring(cx, s * 0.5f, s * 0.11f, line), RoundRect(0, 0, s, s * 0.52f, 0)), kInk); break;
+    case Mood::Delight: c.Fill(Minus(Circle(cx, s * 0.5f, s * 0.13f), RoundRect(0, 0, s, s * 0.53f, 0)), kInk); break;
+    case Mood::Sad: c.Fill(frown(line), kInk); break;
+    case Mood::Cry:
+      c.Fill(frown(line), kInk);
+      c.Fill(Union(Circle(s * 0.36f, s * 0.53f, s * 0.03f), Polygon({{s * 0.335f, s * 0.52f}, {s * 0.36f, s * 0.46f}, {s * 0.385f, s * 0.52f}})),
+             Rgb(0x3d8bfd));
+      break;
+    case Mood::Shock: c.Fill(Ellipse(cx, s * 0.6f, s * 0.05f, s * 0.065f), kInk); break;
+    case Mood::Angry: c.Fill(frown(line * 1.4f), kInk); break;
+    case Mood::Bored: c.Fill(Segment({s * 0.43f, s * 0.61f}, {s * 0.58f, s * 0.59f}, line), kInk); break;
+    default:
+      c.Fill(Path({{s * 0.41f, s * 0.61f}, {s * 0.455f, s * 0.58f}, {s * 0.5f, s * 0.61f}, {s * 0.545f, s * 0.58f}, {s * 0.59f, s * 0.61f}}, line), kInk);
+      break;
   }
 }
 
@@ -314,6 +376,34 @@ void GlyphGlobe(Canvas& c) {
   for (float dy : {-0.52f, 0.0f, 0.52f}) c.Fill(Intersect(Segment({0, m + dy * r}, {s, m + dy * r}, hw), disc), kWhite);
 }
 
+// The boss level's clock: an alarm clock with two bells, its hands at ten to two.
+void IconClock(Canvas& c) {
+  float s = static_cast<float>(c.w()), m = s / 2, cy = s * 0.55f, r = s * 0.34f, hw = s * 0.035f;
+  const Color bell = Rgb(0xff5a4f), rim = Rgb(0x8a1f1a);
+  for (float side : {-1.0f, 1.0f}) {
+    c.Fill(Segment({m + side * r * 0.55f, cy + r * 0.7f}, {m + side * r * 0.85f, cy + r * 1.15f}, hw), kInk);
+    c.Outlined(Intersect(Circle(m + side * r * 0.78f, cy - r * 0.78f, r * 0.42f),
+                         Minus(Circle(m + side * r * 0.62f, cy - r * 0.62f, r * 0.7f), Circle(m, cy, r * 1.05f))),
+               bell, hw * 0.8f, rim);
+  }
+  c.Outlined(Circle(m, cy, r), kWhite, hw * 1.2f, bell);
+  c.Fill(Segment({m, cy}, {m - r * 0.42f, cy - r * 0.3f}, hw), kInk);
+  c.Fill(Segment({m, cy}, {m + r * 0.5f, cy - r * 0.45f}, hw * 0.8f), kInk);
+  c.Fill(Circle(m, cy, hw * 1.3f), kInk);
+}
+
+// The rescue level's time bar: a stopwatch with a first-aid cross on its face.
+void IconRescue(Canvas& c) {
+  float s = static_cast<float>(c.w()), m = s / 2, cy = s * 0.57f, r = s * 0.33f, hw = s * 0.035f;
+  const Color red = Rgb(0xff5a4f), rim = Rgb(0x8a1f1a);
+  c.Outlined(RoundRect(m - s * 0.07f, s * 0.1f, m + s * 0.07f, s * 0.22f, s * 0.03f), Rgb(0xd9dde6), hw * 0.8f, kInk);
+  c.Fill(Segment({m + r * 0.75f, cy - r * 0.75f}, {m + r * 0.95f, cy - r * 0.95f}, hw * 1.2f), kInk);
+  c.Outlined(Circle(m, cy, r), kWhite, hw * 1.2f, Rgb(0x2f9be0));
+  const float a = r * 0.5f, b = r * 0.17f;
+  c.Outlined(Union(RoundRect(m - a, cy - b, m + a, cy + b, b * 0.4f), RoundRect(m - b, cy - a, m + b, cy + a, b * 0.4f)), red,
+             hw * 0.6f, rim);
+}
+
 void PaleCoin(Canvas& c) {
   float s = static_cast<float>(c.w()), m = s / 2, r = s * 0.42f;
   c.Fill(Circle(m, m + 3, r), Rgb(0xa89a7c));
@@ -439,6 +529,8 @@ std::vector<SpriteDef> Catalogue(const std::vector<int>& skinIds) {
   add("gameres", g + "game/bar_bg", 256, 40, [](Canvas& c) { c.Outlined(RoundRect(3, 3, 253, 37, 17), Rgb(0x3b4252), 2, Rgb(0x1c2029)); });
   add("gameres", g + "game/bar_fill", 256, 40, [](Canvas& c) { c.Gradient(RoundRect(3, 3, 253, 37, 17), Rgb(0x9be15d), Rgb(0x3aa52a), 0, 40); });
   add("gameres", g + "game/star_on", 96, 96, [](Canvas& c) { StarPic(c, true); });
+  add("gameres", g + "game/icon_clock", 96, 96, IconClock);
+  add("gameres", g + "game/icon_rescue", 96, 96, IconRescue);
   add("gameres", g + "game/star_off", 96, 96, [](Canvas& c) { StarPic(c, false); });
   struct Btn {
     const char* name;
