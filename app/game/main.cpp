@@ -173,6 +173,14 @@ int main(int argc, char** argv) {
     if (rc != 0 && !err.empty()) std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return rc;
   }
+  // The gallery only starts its own runs, each in a data folder of its own: it takes no data folder,
+  // so it never waits on (or blocks) a game using the default one.
+  if (gallery) {
+    std::error_code ec;
+    std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    if (ec || self.empty()) self = argv[0];
+    return Gallery::Run(*gallery, self);
+  }
   if (!AppSetup::Init(argv[0], dataDir, seed, &err)) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 1;
@@ -199,12 +207,6 @@ int main(int argc, char** argv) {
 #else
   (void)diagnostics;
 #endif
-  if (gallery) {
-    std::error_code ec;
-    std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-    if (ec || self.empty()) self = argv[0];
-    return Gallery::Run(*gallery, self);
-  }
   if (screenshot || benchRender) {
 #ifdef UNPARK_HAS_WINDOW
     RenderRunOptions ro;
