@@ -1,7 +1,9 @@
-// unpark-tool grade MAPFILE [--max-states N] [--jobs N]: every level's optimum, limits, stars,
+// unpark-tool grade MAPFILE [--max-states N] [--jobs N] [--no-traps]: every level's optimum, limits, stars,
 // greedy plan length, whether the proving player wins it through the simulation, and how many of
 // its first flicks lose it (as `unpark-tool traps` counts them). The levels
 // spread over N worker threads; the output does not depend on N.
+#include <algorithm>
+
 #include "app/tool/ToolCommand.h"
 #include "app/tool/jobs_arg.h"
 #include "app/tool/solver_args.h"
@@ -17,8 +19,13 @@ namespace unpark {
 namespace {
 
 int RunGrade(const std::vector<std::string>& argv) {
-  const char* usage = "usage: unpark-tool grade MAPFILE [--max-states N] [--jobs N]";
+  const char* usage = "usage: unpark-tool grade MAPFILE [--max-states N] [--jobs N] [--no-traps]";
   std::vector<std::string> args = argv;
+  // The trap census replays every first flick of every level: most of grade's time. Without it the
+  // three counts are left out.
+  const auto noTraps = std::find(args.begin(), args.end(), "--no-traps");
+  const bool census = noTraps == args.end();
+  if (!census) args.erase(noTraps);
   int jobs = 1;
   solver::SolveOptions options;
   std::vector<std::string> plain;
@@ -55,7 +62,7 @@ int RunGrade(const std::vector<std::string>& argv) {
     return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
   }, largestFirst);
   auto censuses = RunJobs<census::Census>(levels.size(), jobs, [&](size_t i) {
-    if (!grades[i].grade.solvable) return census::Census{};
+    if (!census || !grades[i].grade.solvable) return census::Census{};
     return census::TakeCensus(*levels[i].second, {.maxStates = options.maxStates});
   }, largestFirst);
 
@@ -72,17 +79,19 @@ int RunGrade(const std::vector<std::string>& argv) {
                      {"hintMoves", g.hintMoves},
                      {"proved", proved[i]},
                      {"solvable", g.solvable},
-                     {"kinds", g.kinds},
-                     {"traps", censuses[i].traps},
-                     {"bounces", censuses[i].bounces},
-                     {"losses", censuses[i].losses}};
+                     {"kinds", g.kinds}};
+    if (census) {
+      j["traps"] = censuses[i].traps;
+      j["bounces"] = censuses[i].bounces;
+      j["losses"] = censuses[i].losses;
+    }
     if (g.capped) j["capped"] = true;
     out.push_back(std::move(j));
   }
   return tooljson::Print(tooljson::Json{{"levels", std::move(out)}});
 }
 
-ToolCommand gradeCommand("grade", "grade MAPFILE [--max-states N] [--jobs N]  optimum, limits, stars, greedy plan and traps of each level",
+ToolCommand gradeCommand("grade", "grade MAPFILE [--max-states N] [--jobs N] [--no-traps]  optimum, limits, stars, greedy plan and traps of each level",
                          RunGrade);
 
 }  // namespace

@@ -36,7 +36,7 @@ python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); assert r["solvable"
   "$TMP/capped.json" || fail "capped solve: $(cat "$TMP/capped.json")"
 
 # Every shipped level grades as solvable within its move limit.
-"$TOOL" grade "$MAPS" > "$TMP/grade.json"
+"$TOOL" grade "$MAPS" --no-traps > "$TMP/grade.json"
 python3 - "$TMP/grade.json" "$MAPS" <<'PY' || fail "grade: $(head -c 400 "$TMP/grade.json")"
 import json, sys
 g = json.load(open(sys.argv[1]))["levels"]
