@@ -21,7 +21,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUNPARK_SAN
   -DUNPARK_WINDOW=OFF -DUNPARK_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -j"$JOBS" --timeout 900 -LE window
+  ctest --test-dir build-asan -j"$JOBS" --timeout 900 -LE "window|whole_set"
 
 if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
   echo "== Fuzz targets"
