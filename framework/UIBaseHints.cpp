@@ -187,8 +187,6 @@ Node* UIBase::ShowBubble(bool bRight, Vec3 spos, const std::string& txt, NodeFun
     if (t && br) {
       t->text = txt;
       float pw = PreferredWidth(*t);
-      // A level opened on its own never loaded the base windows that measure the screen.
-      if (uiwidth <= 0) UpdateScreenMetrics();
       float uw = static_cast<float>(uiwidth);
       RectTransform* tr = RectOf(t->node());
       if (pw > uw - 100) {

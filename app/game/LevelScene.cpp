@@ -95,6 +95,9 @@ bool LevelScene::Open(const std::string& key, int cameraType, std::string* error
   RegisterFrameworkUI();
   AtlasSprites::Install();
   UIBase::CreateSceneRoots();
+  // No start-up ran to load the base windows, which measure the screen: the bubbles over the
+  // board are sized from it.
+  if (UIBase* ui = UIBase::Ins(); ui->uiwidth <= 0) ui->UpdateScreenMetrics();
 
   Node* board = Node::Create("board");
   Game* game = board->AddComponent<Game>();

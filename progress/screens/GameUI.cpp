@@ -289,14 +289,10 @@ void GameUI::OnChallengeBtn() {
 void GameUI::OnSkinBtn() {
   if (!ScreenAvailable(kSkinUI)) return;
   UIBase::Ins()->MoveWinAinm(kSkinUI, true, {}, [](Node* page) {
-    if (GameUIServices::IsNovice(kNoviceSlot) && page) {
-      // The slot's page lays itself out on its first frames: the button is found where it ends up.
-      NodeRef pageRef(page);
-      UIBase::AddTimeOnce([pageRef] {
-        Node* buy = pageRef ? pageRef->FindDeep("slotBuyBtn") : nullptr;
-        if (!buy || !GameUIServices::IsNovice(kNoviceSlot)) return;
-        LocalEvent::Send("novice", kNoviceSlot, std::string("start"), UIBase::Ins()->LayerPosition(buy), Vec2{});
-      }, 0.1f, page);
+    if (GameUIServices::IsNovice(kNoviceSlot)) {
+      Node* buy = page ? page->FindDeep("slotBuyBtn") : nullptr;
+      Vec3 p = buy ? UIBase::Ins()->LayerPosition(buy) : Vec3{};
+      LocalEvent::Send("novice", kNoviceSlot, std::string("start"), p, Vec2{});
     }
     LocalEvent::Send("novice", kNoviceSkin, std::string("end"), Vec3{}, Vec2{});
   });
