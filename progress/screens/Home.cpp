@@ -61,7 +61,7 @@ void Home::Start() {
   RefreshLevelBar(false);
   RefreshCollectAll();
   UIBase::AddTime([this] { RefreshCollectAll(); }, 0.5f, this, "getallcointime", true);
-  GameUIServices::SendEvent("EnterHome");
+  GameUIServices::SendEvent("homeenter");
   UIBase::PlayMusic("audio/homebgm");
 }
 

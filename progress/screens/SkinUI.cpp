@@ -69,7 +69,7 @@ SlotUI* SkinUI::slot() const {
 }
 
 void SkinUI::Start() {
-  GameUIServices::SendEvent("EnterSkin");
+  GameUIServices::SendEvent("shopenter");
   Node* n = node();
   FitPage(n);
   if (Node* t = n->FindDeep("templates")) t->SetActive(false);

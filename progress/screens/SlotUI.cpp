@@ -215,7 +215,7 @@ void SlotUI::ShowPrize() {
     if (!s) return;
     const rules::SlotPrize p = s->prize_;
     if (p.skin.skinId != 0) {
-      GameUIServices::SendEvent(p.skin.rarity != 0 ? "GotRareItem" : "GotOrdinaryItem");
+      GameUIServices::SendEvent(p.skin.rarity != 0 ? "got_rare_item" : "got_ordinary_item");
       UIBase::Ins()->ShowPOPWin(RewardUI::kTemplate, [self, p](Node* content) {
         SlotUI* s2 = self.get();
         if (s2 && s2->locked_) {

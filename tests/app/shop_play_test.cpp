@@ -1,5 +1,6 @@
 // From a fresh record: coins won by playing buy and equip a car skin that the next level's cars
 // wear; the slot machine's prices; a house that pays once an hour whatever the clock does.
+#include <algorithm>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "framework/LocalEvent.h"
 #include "framework/ui/NewButton.h"
 #include "progress/rules/HomeRules.h"
+#include "progress/screens/GameUIServices.h"
 #include "tables/CsvManager.h"
 #include "tests/app/shop_game_fixture.h"
 
@@ -50,6 +52,14 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   std::string dir = FreshDir("shop_play");
   ShopGame g(dir);
   ASSERT_TRUE(g.ok());
+  // The analytics names the screens send, on top of the wired services.
+  std::vector<std::string> sent;
+  auto& services = GameUIServices::Cur();
+  services.sendEvent = [&sent, next = services.sendEvent](const std::string& name) {
+    sent.push_back(name);
+    if (next) next(name);
+  };
+  auto sentOnce = [&](const std::string& name) { return std::count(sent.begin(), sent.end(), name); };
   auto skin = CheapestCoinCar(g.u());
   ASSERT_NE(skin, nullptr);
   const int price = int(skin->count);
@@ -59,6 +69,7 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   const int coins = g.u().coin;
   SkinUI* shop = g.OpenPage<SkinUI>(SkinUI::kTemplate);
   ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(sentOnce("shopenter"), 1);
   shop->OnPage(1);
   Tap(Entry(shop, 1, skin->id));  // buy
   EXPECT_EQ(g.u().coin, coins - price);
@@ -121,6 +132,7 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   shop->OnPage(0);
   ASSERT_EQ(g.u().playSlotCount, 1);
   spin(200);  // the second spin ever: car skin 1002, whole
+  EXPECT_EQ(sentOnce("got_ordinary_item") + sentOnce("got_rare_item"), 1);
   Node* won = Entry(shop, 1, 1002);
   ASSERT_NE(won, nullptr);
   EXPECT_TRUE(won->FindDeep("no")->activeSelf());  // its entry was redrawn as owned while the shop is open
@@ -148,6 +160,7 @@ TEST(ShopPlay, FromAFreshRecordCoinsBuyASkinTheNextLevelWearsThenSpinsAndAHouse)
   Home* home = g.OpenPage<Home>(Home::kTemplate);
   ASSERT_NE(home, nullptr);
   ASSERT_NE(home->city(), nullptr);
+  EXPECT_EQ(sentOnce("homeenter"), 1);
   auto row = CsvManager::Ins().FindHomeHouse(1, 1, 1);
   ASSERT_NE(row, nullptr);
   g.ui()->ShowPOPWin(Homepop::kTemplate, [](Node* c) { c->GetComponent<Homepop>()->Init(1, 1, 0); });
