@@ -26,6 +26,7 @@
 #include "app/game/RenderRun.h"
 #include "engine/Camera.h"
 #include "engine/Paths.h"
+#include "services/CMPManager.h"
 #include "services/Services.h"
 #include "engine/Scene.h"
 #include "tables/MapConfig.h"
@@ -271,6 +272,8 @@ int main(int argc, char** argv) {
       return ui->IsTouchLock() || TouchLocks::IsLocked();
     };
     sdl->onDisplayLost = [] { AppSetup::DisplayLost(); };
+    // Back in front: a consent update that failed is tried again.
+    sdl->onForeground = [] { CMPManager::Ins()->OnForeground(); };
     backend = std::move(sdl);
     std::string audioErr;
     if (auto audio = CreateSdlAudioDevice(&audioErr)) AudioDevice::Install(std::move(audio));

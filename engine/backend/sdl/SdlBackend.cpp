@@ -194,11 +194,19 @@ void SdlBackend::Back() {
   quit_ = true;
 }
 
+void SdlBackend::Foreground() {
+  if (!background_) return;
+  background_ = false;
+  if (onForeground) onForeground();
+}
+
 void SdlBackend::PollInput() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
       case SDL_QUIT: quit_ = true; break;
+      case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: Foreground(); break;
       case SDL_KEYDOWN:
         if (ev.key.repeat) break;
         if (ev.key.keysym.sym == SDLK_F11) ToggleFullscreen();
@@ -211,6 +219,10 @@ void SdlBackend::PollInput() {
           if (!opt_.offscreen) SyncScreenSize();
         } else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) {
           quit_ = true;
+        } else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          background_ = true;
+        } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) {
+          Foreground();
         } else if (ev.window.event == SDL_WINDOWEVENT_LEAVE && owner_ == Owner::Mouse) {
           // A drag that leaves the window ends there, so no press stays stuck down.
           int x = 0, y = 0;

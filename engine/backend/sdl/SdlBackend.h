@@ -55,6 +55,9 @@ class SdlBackend final : public Backend {
   // The X display went away: the display can no longer be used, so this runs once and the
   // process ends at once with status 0, the way a closed window ends it.
   std::function<void()> onDisplayLost;
+  // The game comes back after it was put away (the window minimised or hidden, or the system's
+  // background notice): once per return, never for a plain focus change.
+  std::function<void()> onForeground;
   // The frame drawn last, rows top to bottom, RGBA. Off-screen mode only; false otherwise.
   bool ReadFrame(std::vector<unsigned char>* rgba, int* width, int* height);
   // Milliseconds the last Render took, GPU work included (measured only when enabled: it waits
@@ -72,6 +75,7 @@ class SdlBackend final : public Backend {
 
  private:
   bool CreateTarget(int w, int h, std::string* error);
+  void Foreground();
   // The reduced-resolution frame buffer of the 3-D view, (re)made for w × h; false when unusable.
   bool SceneTarget(int w, int h);
   void DestroyTarget();
@@ -88,6 +92,7 @@ class SdlBackend final : public Backend {
   void* gl_ = nullptr;
   bool sdlInit_ = false;
   bool quit_ = false;
+  bool background_ = false;
   bool vsync_ = false;
   // The pointer that owns input until it is released: none, the mouse, or a finger id.
   enum class Owner { None, Mouse, Finger } owner_ = Owner::None;
