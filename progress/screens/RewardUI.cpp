@@ -45,6 +45,11 @@ void RewardUI::_Find() {
 
 void RewardUI::Start() { _Find(); }
 
+void RewardUI::OnDestroy() {
+  if (locked_) UIBase::Ins()->UnTouchLock(kLock);
+  locked_ = false;
+}
+
 void RewardUI::Update(float) {
   Node* g = glow.get();
   if (!g || !g->activeInHierarchy()) return;
@@ -73,7 +78,10 @@ void RewardUI::_Show(const rules::SkinReward& r, std::function<void()> cb) {
   for (const char* name : {"replaceSkin", "noReplace", "ok", "congratulationstxt", "yougottxt"})
     Show(node()->FindDeep(name), false);
   const bool complete = w.Complete();
-  if (complete) UIBase::Ins()->UpTouchLock(kLock);
+  if (complete) {
+    UIBase::Ins()->UpTouchLock(kLock);
+    locked_ = true;
+  }
   const int oldPiece = w.before;
   const float s = float(w.after - w.before);
   CompRef<RewardUI> self(this);
@@ -105,9 +113,11 @@ void RewardUI::_Show(const rules::SkinReward& r, std::function<void()> cb) {
             if (std::string(name) == "replaceSkin" || std::string(name) == "noReplace") c->localPosition.y += 90;
             shown.emplace_back(c);
           }
-        UIBase::AddTimePr([shown](float q) {
+        UIBase::AddTimePr([self, shown](float q) {
           for (auto& c : shown) SetGroupAlpha(c.get(), q);
-          if (q >= 1) UIBase::Ins()->UnTouchLock(kLock);
+          if (q < 1) return;
+          UIBase::Ins()->UnTouchLock(kLock);
+          if (RewardUI* done = self.get()) done->locked_ = false;
         }, 0.5f, rr);
         ResultUI::SettlementParticle(rr->node()->FindDeep("bg"), rr);
       });
@@ -120,6 +130,7 @@ void RewardUI::_Close() {
   if (bClosing) return;
   bClosing = true;
   UIBase::Ins()->UnTouchLock(kLock);
+  locked_ = false;
   auto cb = callback;
   UIBase::Ins()->ClosePOPWin([cb] {
     if (cb) cb();

@@ -24,6 +24,8 @@ class RewardUI : public Behaviour, public UIBackHandler {
 
   void Start() override;
   void Update(float dt) override;
+  // A window taken down by anything but its own answer still gives the input back.
+  void OnDestroy() override;
   std::string TypeName() const override { return kTypeName; }
 
   void Init(int skinId, int skinRare, std::function<void()> cb, int from);
@@ -42,6 +44,7 @@ class RewardUI : public Behaviour, public UIBackHandler {
   void _Close();
   void _Show(const rules::SkinReward& r, std::function<void()> cb);
   bool bClosing = false;
+  bool locked_ = false;  // holds the input while a completed skin's bar runs
 };
 
 }  // namespace unpark

@@ -255,5 +255,18 @@ TEST_F(DailyWindowsTest, SockShopReleasesItsTouchLockWhateverBecomesOfTheSkinWin
   }
 }
 
+TEST_F(DailyWindowsTest, ASkinWindowTakenDownMidwayGivesTheInputBack) {
+  // A completed skin holds the input while its bar fills; the window is then destroyed from outside.
+  rules::SkinReward whole;
+  whole.skinId = 1002;
+  whole.before = 0;
+  whole.after = whole.need = 1;
+  ui->ShowPOPWin(RewardUI::kTemplate, [whole](Node* c) { c->GetComponent<RewardUI>()->InitKept(whole, nullptr); });
+  ASSERT_TRUE(Until([&] { return ui->touchLocks().count("reward_turnnode") > 0; }, 200));
+  ui->GetCurPOPContent()->Destroy();
+  Until([] { return false; }, 5);
+  EXPECT_EQ(ui->touchLocks().count("reward_turnnode"), 0u);
+}
+
 }  // namespace
 }  // namespace unpark
