@@ -55,7 +55,7 @@ SKIN_ROOFS = {1021: ["#f2c230", "#e0a81a", "#ffd95a"]}
 # Pedestrians: the base shirt, and the shirt and skin tone of each recoloured pedestrian skin.
 SHIRT = "#e44884"
 ROLE_LOOKS = {4002: ("#3078f0", "#ffe0bd"), 4003: ("#60e46c", "#f1c27d"), 4004: ("#fcb43c", "#ffe0bd"),
-              4005: ("#9b59d0", "#e0ac69")}
+              4005: ("#9b59d0", "#a86a3a")}
 
 
 def mesh(shape, size, color, **extra):
