@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "BuildInfo.h"
 #include "board/Game.h"
@@ -192,6 +195,27 @@ TEST_F(BoardPalette, EveryPieceStandsOutFromTheGroundItStandsOn) {
   ExpectApart(CarBodies(), {floor, road}, kPieceFromGround);
   ExpectApart(ObstacleParts(), {floor}, kPieceFromGround);
   ExpectApart(PedestrianParts(), {floor}, kPieceFromGround);
+}
+
+// A part the base model lacks is recoloured nowhere: the skin would silently wear the base colour.
+TEST_F(BoardPalette, EveryPartThePaletteNamesIsAMeshOfTheModelItDresses) {
+  std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/" + SkinLooks::kPalette);
+  const auto doc = nlohmann::json::parse(in);
+  const std::string car = std::to_string(SkinLooks::kBaseCar);
+  const std::vector<std::pair<const char*, std::vector<std::string>>> kinds{
+      {"cars", {"model/car/" + car + "/2_2/car0", "model/car/" + car + "/2_3/car0", "model/car/" + car + "/2_4/car0"}},
+      {"roles", {"model/role/" + std::to_string(SkinLooks::kBaseRole) + "/model"}},
+      {"exhausts", {"eff/trailing/weiqi" + std::to_string(SkinLooks::kBaseExhaust)}}};
+  for (const auto& [kind, models] : kinds)
+    for (const auto& [id, looks] : doc.at(kind).items())
+      for (const auto& set : looks.is_array() ? looks : nlohmann::json::array({looks}))
+        for (const auto& [part, colour] : set.items())
+          for (const std::string& model : models) {
+            Node* n = ModelCache::Instantiate(model);
+            ASSERT_NE(n, nullptr) << model;
+            Node* p = n->FindDeep(part);
+            EXPECT_TRUE(p && p->GetComponent<MeshRenderer>()) << kind << " " << id << ": no mesh \"" << part << "\" in " << model;
+          }
 }
 
 TEST_F(BoardPalette, TheRoadStandsOutFromEveryTownsGrass) {
