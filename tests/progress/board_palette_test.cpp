@@ -7,11 +7,14 @@
 // every car body: about nine just-noticeable differences, the distance at which two small pieces
 // seen apart on a phone read as different colours rather than shades of one. A piece must be at
 // least 15 from its ground: it is seen against the ground directly, with its shadow and dark tyres
-// or trim for an outline. Greyscale leaves only lightness, so there both rules ask for 10 L*: more
-// than the lighting swings a flat top across the lot, and what the two families (cars deep or
-// light, obstacles white or charcoal) can keep while the cars stay bright.
+// or trim for an outline. Greyscale leaves only lightness, so there both rules ask for 10 L* (about
+// four just-noticeable differences): a flat top still parts from its neighbour at a glance, and it
+// is what the two families (cars deep or light, obstacles white or charcoal) can keep while the
+// cars stay saturated.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
