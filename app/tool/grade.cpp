@@ -9,6 +9,7 @@
 #include "app/tool/solver_args.h"
 #include "app/tool/tables_json.h"
 #include "tables/CsvCell.h"
+#include "tools/census/CensusBatch.h"
 #include "tools/census/TrapCensus.h"
 #include "tools/generator/Grader.h"
 #include "engine/Paths.h"
@@ -61,10 +62,27 @@ int RunGrade(const std::vector<std::string>& argv) {
   auto proved = RunJobs<bool>(levels.size(), jobs, [&](size_t i) {
     return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
   }, largestFirst);
-  auto censuses = RunJobs<census::Census>(levels.size(), jobs, [&](size_t i) {
-    if (!census || !grades[i].grade.solvable) return census::Census{};
-    return census::TakeCensus(*levels[i].second, {.maxStates = options.maxStates});
-  }, largestFirst);
+  // The census of each solvable level, starting from the solve its grade already made.
+  std::vector<census::Census> censuses(levels.size());
+  if (census) {
+    std::vector<size_t> solvable;
+    std::vector<const MapTile*> maps;
+    std::vector<solver::SolveResult> starts;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const generator::Grade& g = grades[i].grade;
+      if (!g.solvable) continue;
+      solvable.push_back(i);
+      maps.push_back(levels[i].second);
+      solver::SolveResult& r = starts.emplace_back();
+      r.solvable = g.solvable;
+      r.capped = g.capped;
+      r.moves = g.optimal;
+    }
+    std::vector<const solver::SolveResult*> startOf;
+    for (const solver::SolveResult& r : starts) startOf.push_back(&r);
+    std::vector<census::Census> taken = census::TakeCensuses(maps, jobs, {.maxStates = options.maxStates}, startOf);
+    for (size_t k = 0; k < solvable.size(); ++k) censuses[solvable[k]] = std::move(taken[k]);
+  }
 
   tooljson::Json out = tooljson::Json::array();
   for (size_t i = 0; i < levels.size(); ++i) {
