@@ -76,7 +76,8 @@ class BoardSolves;
 // outcomes are summed up.
 class CensusJob {
  public:
-  // `start`: the level's own solve under the same state cap, when the caller already has it.
+  // `map` must outlive the job. `start`: the level's own solve under the same state cap, when the
+  // caller already has it.
   CensusJob(const MapTile& map, const CensusOptions& options, const solver::SolveResult* start = nullptr);
   ~CensusJob();
   CensusJob(CensusJob&&) noexcept;
