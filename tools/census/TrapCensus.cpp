@@ -212,6 +212,7 @@ Census Summarise(const MapTile& map, int optimal, bool solvable, const std::vect
 
 CensusJob::CensusJob(const MapTile& map, const CensusOptions& options, const solver::SolveResult* start)
     : map_(&map), options_(options), solves_(std::make_unique<BoardSolves>()) {
+  Log::SetErrorToStderr(false);
   std::string why;
   auto puzzle = Puzzle::Build(map, &why);
   if (!puzzle) {
@@ -240,7 +241,6 @@ CensusJob::CensusJob(CensusJob&&) noexcept = default;
 CensusJob& CensusJob::operator=(CensusJob&&) noexcept = default;
 
 void CensusJob::Play(size_t flick) {
-  Log::SetErrorToStderr(false);
   FirstFlick& f = flicks_[flick];
   f = PlayFirst(*map_, f.tile, f.dir, options_, {.maxStates = options_.maxStates}, *solves_);
 }
@@ -258,7 +258,6 @@ Census CensusJob::Result() const {
 }
 
 Census TakeCensus(const MapTile& map, const CensusOptions& options) {
-  Log::SetErrorToStderr(false);
   CensusJob job(map, options);
   for (size_t i = 0; i < job.Flicks(); ++i) job.Play(i);
   return job.Result();
