@@ -3,6 +3,7 @@
 // its first flicks lose it (as `unpark-tool traps` counts them). The levels
 // spread over N worker threads; the output does not depend on N.
 #include <algorithm>
+#include <functional>
 
 #include "app/tool/ToolCommand.h"
 #include "app/tool/jobs_arg.h"
@@ -47,7 +48,7 @@ int RunGrade(const std::vector<std::string>& argv) {
   }
   const std::vector<size_t> largestFirst = LargestFirst(pieces);
 
-  // The static grades first, all levels at once; then the replays of the solvable ones.
+  // The static grades first, all levels at once.
   struct Graded {
     generator::Grade grade;
     std::string why;
@@ -59,12 +60,20 @@ int RunGrade(const std::vector<std::string>& argv) {
   }, largestFirst);
   for (size_t i = 0; i < levels.size(); ++i)
     if (!grades[i].why.empty()) return tooljson::Fail(plain[0] + ": level " + levels[i].first + ": " + grades[i].why);
-  auto proved = RunJobs<bool>(levels.size(), jobs, [&](size_t i) {
-    return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
-  }, largestFirst);
-  // The census of each solvable level, starting from the solve its grade already made.
+  // The replays of the solvable levels: the proving player's and (unless left out) the census's
+  // first flicks, on the same workers, the census starting from the solve each grade made.
+  std::vector<char> proved(levels.size(), 0);  // one byte a level: each job writes only its own
+  std::vector<std::function<void()>> proofs;
+  for (size_t i : largestFirst)
+    if (grades[i].grade.solvable)
+      proofs.push_back([&, i] { proved[i] = prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved; });
   std::vector<census::Census> censuses(levels.size());
-  if (census) {
+  if (!census) {
+    RunJobs<bool>(proofs.size(), jobs, [&](size_t k) {
+      proofs[k]();
+      return true;
+    });
+  } else {
     std::vector<size_t> solvable;
     std::vector<const MapTile*> maps;
     std::vector<solver::SolveResult> starts;
@@ -80,7 +89,8 @@ int RunGrade(const std::vector<std::string>& argv) {
     }
     std::vector<const solver::SolveResult*> startOf;
     for (const solver::SolveResult& r : starts) startOf.push_back(&r);
-    std::vector<census::Census> taken = census::TakeCensuses(maps, jobs, {.maxStates = options.maxStates}, startOf);
+    std::vector<census::Census> taken =
+        census::TakeCensuses(maps, jobs, {.maxStates = options.maxStates}, startOf, proofs);
     for (size_t k = 0; k < solvable.size(); ++k) censuses[solvable[k]] = std::move(taken[k]);
   }
 
@@ -95,7 +105,7 @@ int RunGrade(const std::vector<std::string>& argv) {
                      {"starStep3", map.starStep3},
                      {"starStep2", map.starStep2},
                      {"hintMoves", g.hintMoves},
-                     {"proved", proved[i]},
+                     {"proved", proved[i] != 0},
                      {"solvable", g.solvable},
                      {"kinds", g.kinds}};
     if (census) {

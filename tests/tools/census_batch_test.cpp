@@ -1,6 +1,7 @@
-// Censuses taken many levels at once, every flick a job of its own, against one level at a time on
-// this thread; and the two shortcuts of a census (a board left as it was takes the level's own
-// solve, the jets' wait runs only with a car over a jet) against what they stand in for.
+// Censuses taken many levels at once, every flick a job of its own (with other jobs alongside),
+// against one level at a time on this thread; and the two shortcuts of a census (a board left as
+// it was takes the level's own solve, the jets' wait runs only with a car over a jet) against what
+// they stand in for.
 #include <gtest/gtest.h>
 
 #include "BuildInfo.h"
@@ -109,7 +110,12 @@ TEST_F(CensusBatchTest, ManyLevelsAtOnceCountAsOneAtATime) {
   JobsScope workers;
   for (int jobs : {1, 3}) {
     SCOPED_TRACE(jobs);
-    std::vector<Census> batch = TakeCensuses(ptrs, jobs, {});
+    // Jobs alongside the flicks run once each.
+    std::vector<int> ran(5, 0);
+    std::vector<std::function<void()>> alongside;
+    for (size_t k = 0; k < ran.size(); ++k) alongside.push_back([&ran, k] { ++ran[k]; });
+    std::vector<Census> batch = TakeCensuses(ptrs, jobs, {}, {}, alongside);
+    EXPECT_EQ(ran, std::vector<int>(ran.size(), 1));
     ASSERT_EQ(batch.size(), maps.size());
     for (size_t i = 0; i < maps.size(); ++i) ExpectSame(batch[i], TakeCensus(maps[i]));
   }

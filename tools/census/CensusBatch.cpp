@@ -7,7 +7,8 @@
 namespace unpark::census {
 
 std::vector<Census> TakeCensuses(const std::vector<const MapTile*>& maps, int jobs, const CensusOptions& options,
-                                 const std::vector<const solver::SolveResult*>& starts) {
+                                 const std::vector<const solver::SolveResult*>& starts,
+                                 const std::vector<std::function<void()>>& alongside) {
   std::vector<size_t> pieces;
   for (const MapTile* m : maps) pieces.push_back(m->tiles.size());
   const std::vector<size_t> biggestFirst = LargestFirst(pieces);
@@ -18,8 +19,13 @@ std::vector<Census> TakeCensuses(const std::vector<const MapTile*>& maps, int jo
   std::vector<std::pair<size_t, size_t>> flicks;  // level, flick
   for (size_t level : biggestFirst)
     for (size_t f = 0; f < levels[level].Flicks(); ++f) flicks.emplace_back(level, f);
-  RunJobs<bool>(flicks.size(), jobs, [&](size_t i) {
-    levels[flicks[i].first].Play(flicks[i].second);
+  RunJobs<bool>(alongside.size() + flicks.size(), jobs, [&](size_t i) {
+    if (i < alongside.size()) {
+      alongside[i]();
+    } else {
+      const auto [level, flick] = flicks[i - alongside.size()];
+      levels[level].Play(flick);
+    }
     return true;
   });
 
