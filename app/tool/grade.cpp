@@ -3,12 +3,14 @@
 // its first flicks lose it (as `unpark-tool traps` counts them). The levels
 // spread over N worker threads; the output does not depend on N.
 #include <algorithm>
+#include <functional>
 
 #include "app/tool/ToolCommand.h"
 #include "app/tool/jobs_arg.h"
 #include "app/tool/solver_args.h"
 #include "app/tool/tables_json.h"
 #include "tables/CsvCell.h"
+#include "tools/census/CensusBatch.h"
 #include "tools/census/TrapCensus.h"
 #include "tools/generator/Grader.h"
 #include "engine/Paths.h"
@@ -46,7 +48,7 @@ int RunGrade(const std::vector<std::string>& argv) {
   }
   const std::vector<size_t> largestFirst = LargestFirst(pieces);
 
-  // The static grades first, all levels at once; then the replays of the solvable ones.
+  // The static grades first, all levels at once.
   struct Graded {
     generator::Grade grade;
     std::string why;
@@ -58,13 +60,39 @@ int RunGrade(const std::vector<std::string>& argv) {
   }, largestFirst);
   for (size_t i = 0; i < levels.size(); ++i)
     if (!grades[i].why.empty()) return tooljson::Fail(plain[0] + ": level " + levels[i].first + ": " + grades[i].why);
-  auto proved = RunJobs<bool>(levels.size(), jobs, [&](size_t i) {
-    return grades[i].grade.solvable && prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved;
-  }, largestFirst);
-  auto censuses = RunJobs<census::Census>(levels.size(), jobs, [&](size_t i) {
-    if (!census || !grades[i].grade.solvable) return census::Census{};
-    return census::TakeCensus(*levels[i].second, {.maxStates = options.maxStates});
-  }, largestFirst);
+  // The replays of the solvable levels: the proving player's and (unless left out) the census's
+  // first flicks, on the same workers, the census starting from the solve each grade made.
+  std::vector<char> proved(levels.size(), 0);  // one byte a level: each job writes only its own
+  std::vector<std::function<void()>> proofs;
+  for (size_t i : largestFirst)
+    if (grades[i].grade.solvable)
+      proofs.push_back([&, i] { proved[i] = prover::Prove(*levels[i].second, {.maxStates = options.maxStates}).proved; });
+  std::vector<census::Census> censuses(levels.size());
+  if (!census) {
+    RunJobs<bool>(proofs.size(), jobs, [&](size_t k) {
+      proofs[k]();
+      return true;
+    });
+  } else {
+    std::vector<size_t> solvable;
+    std::vector<const MapTile*> maps;
+    std::vector<solver::SolveResult> starts;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const generator::Grade& g = grades[i].grade;
+      if (!g.solvable) continue;
+      solvable.push_back(i);
+      maps.push_back(levels[i].second);
+      solver::SolveResult& r = starts.emplace_back();
+      r.solvable = g.solvable;
+      r.capped = g.capped;
+      r.moves = g.optimal;
+    }
+    std::vector<const solver::SolveResult*> startOf;
+    for (const solver::SolveResult& r : starts) startOf.push_back(&r);
+    std::vector<census::Census> taken =
+        census::TakeCensuses(maps, jobs, {.maxStates = options.maxStates}, startOf, proofs);
+    for (size_t k = 0; k < solvable.size(); ++k) censuses[solvable[k]] = std::move(taken[k]);
+  }
 
   tooljson::Json out = tooljson::Json::array();
   for (size_t i = 0; i < levels.size(); ++i) {
@@ -77,7 +105,7 @@ int RunGrade(const std::vector<std::string>& argv) {
                      {"starStep3", map.starStep3},
                      {"starStep2", map.starStep2},
                      {"hintMoves", g.hintMoves},
-                     {"proved", proved[i]},
+                     {"proved", proved[i] != 0},
                      {"solvable", g.solvable},
                      {"kinds", g.kinds}};
     if (census) {

@@ -7,6 +7,7 @@
 #include "app/tool/solver_args.h"
 #include "app/tool/tables_json.h"
 #include "engine/Paths.h"
+#include "tools/census/CensusBatch.h"
 #include "tools/census/TrapCensus.h"
 #include "tools/generator/MapFile.h"
 
@@ -38,11 +39,7 @@ int RunTraps(const std::vector<std::string>& argv) {
   }
   if (Paths::AssetsRoot().empty()) Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
   JobsScope workers;
-  std::vector<size_t> pieces;
-  for (const MapTile* m : levels) pieces.push_back(m->tiles.size());
-  auto censuses = RunJobs<census::Census>(levels.size(), jobs, [&](size_t i) {
-    return census::TakeCensus(*levels[i], {.maxStates = options.maxStates});
-  }, LargestFirst(pieces));
+  auto censuses = census::TakeCensuses(levels, jobs, {.maxStates = options.maxStates});
 
   tooljson::Json out = tooljson::Json::array();
   for (const census::Census& c : censuses) {

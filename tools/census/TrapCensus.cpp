@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "board/Game.h"
@@ -34,6 +36,66 @@ void SolveAfter(const MapTile& map, int flicksMade, const solver::SolveOptions& 
   f.optimumAfter = r.solvable ? r.moves : -1;
 }
 
+}  // namespace
+
+// A board read back from the game is the level's map with some records gone and others moved, so
+// the records in order, where each stands, and the posts' phase name it exactly.
+class BoardSolves {
+ public:
+  struct Outcome {
+    bool unknown = true;
+    int optimumAfter = -1;
+  };
+  static std::vector<int> Key(const std::vector<int>& records, const MapTile& board, int phase) {
+    std::vector<int> key{phase};
+    for (size_t i = 0; i < records.size(); ++i) {
+      key.push_back(records[i]);
+      key.push_back(board.tiles[i].idx);
+    }
+    return key;
+  }
+  std::optional<Outcome> Find(const std::vector<int>& key) {
+    std::lock_guard lock(mu_);
+    auto it = known_.find(key);
+    if (it == known_.end()) return std::nullopt;
+    return it->second;
+  }
+  void Keep(std::vector<int> key, Outcome o) {
+    std::lock_guard lock(mu_);
+    known_.emplace(std::move(key), o);
+  }
+
+ private:
+  std::mutex mu_;
+  std::map<std::vector<int>, Outcome> known_;
+};
+
+namespace {
+
+// SolveAfter for a board read back from the game, once per distinct board.
+void SolveLive(const prover::LiveMap& live, const solver::SolveOptions& options, BoardSolves& solves, FirstFlick& f) {
+  std::vector<int> key = BoardSolves::Key(live.records, live.map, live.phase);
+  if (auto known = solves.Find(key)) {
+    f.unknown = known->unknown;
+    f.optimumAfter = known->optimumAfter;
+    return;
+  }
+  SolveAfter(live.map, live.phase, options, f);
+  solves.Keep(std::move(key), {f.unknown, f.optimumAfter});
+}
+
+// Whether a jet's next spray throws a car: one not on the road overlaps a jet (the game's own test).
+bool CarOverJet(Game& g) {
+  for (Tile* cover : g.mCovers) {
+    const RectF jet = cover->GetRectCollider();
+    for (Car* c : g.mCars) {
+      if (c->emms == EmMStatus::WAIT || c->emms == EmMStatus::OUT || c->emms == EmMStatus::ROAD) continue;
+      if (c->IsCollider(jet)) return true;
+    }
+  }
+  return false;
+}
+
 bool LostNow(const LevelHarness& run) {
   const Game* g = run.game();
   return g && g->hasResult && !g->result.win;
@@ -41,7 +103,7 @@ bool LostNow(const LevelHarness& run) {
 
 // One first flick played in a level of its own, judged on the board it leaves at rest.
 FirstFlick PlayFirst(const MapTile& map, int tile, const std::string& dir, const CensusOptions& o,
-                     const solver::SolveOptions& so) {
+                     const solver::SolveOptions& so, BoardSolves& solves) {
   FirstFlick f;
   f.tile = tile;
   f.dir = dir;
@@ -71,8 +133,9 @@ FirstFlick PlayFirst(const MapTile& map, int tile, const std::string& dir, const
 
   const int64_t end = run.frames() + std::llround(30 / dt);
   while (run.frames() < end && !LostNow(run) && !planner.AtRest(*run.game(), run.frames())) frame();
-  // A car left standing on a water jet is thrown at the jet's next spray.
-  if (!run.game()->mCovers.empty())
+  // A car left standing on a water jet is thrown at the jet's next spray; with none there, the
+  // cars at rest stay as they are and the wait would change nothing.
+  if (!run.game()->mCovers.empty() && !LostNow(run) && CarOverJet(*run.game()))
     for (int64_t i = std::llround(5.5 / dt); i > 0 && !LostNow(run); --i) frame();
   Game* g = run.game();
   if (LostNow(run)) {
@@ -92,7 +155,7 @@ FirstFlick PlayFirst(const MapTile& map, int tile, const std::string& dir, const
   auto at = std::find(live->records.begin(), live->records.end(), tile);
   f.moved = at == live->records.end() ||
             live->map.tiles[static_cast<size_t>(at - live->records.begin())].idx != map.tiles[static_cast<size_t>(tile)].idx;
-  SolveAfter(live->map, live->phase, so, f);
+  SolveLive(*live, so, solves, f);
   return f;
 }
 
@@ -147,25 +210,57 @@ Census Summarise(const MapTile& map, int optimal, bool solvable, const std::vect
   return c;
 }
 
-Census TakeCensus(const MapTile& map, const CensusOptions& options) {
+CensusJob::CensusJob(const MapTile& map, const CensusOptions& options, const solver::SolveResult* start)
+    : map_(&map), options_(options), solves_(std::make_unique<BoardSolves>()) {
   Log::SetErrorToStderr(false);
-  const solver::SolveOptions so{.maxStates = options.maxStates};
   std::string why;
   auto puzzle = Puzzle::Build(map, &why);
   if (!puzzle) {
+    why_ = why;
+    return;
+  }
+  start_ = start ? *start : solver::Solve(*puzzle, {.maxStates = options.maxStates});
+  // A flick that leaves the board as it was, as the game reads it back (every record in order,
+  // no posts to turn), needs no solve of its own.
+  if (!puzzle->phased) {
+    std::vector<int> records(map.tiles.size());
+    for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<int>(i);
+    solves_->Keep(BoardSolves::Key(records, map, 0),
+                  {start_.capped, start_.solvable ? start_.moves : -1});
+  }
+  for (const solver::PuzzleCar& car : puzzle->cars)
+    for (int dir : {solver::kLow, solver::kHigh}) {
+      FirstFlick& f = flicks_.emplace_back();
+      f.tile = car.tile;
+      f.dir = solver::DirName(car, dir);
+    }
+}
+
+CensusJob::~CensusJob() = default;
+CensusJob::CensusJob(CensusJob&&) noexcept = default;
+CensusJob& CensusJob::operator=(CensusJob&&) noexcept = default;
+
+void CensusJob::Play(size_t flick) {
+  FirstFlick& f = flicks_[flick];
+  f = PlayFirst(*map_, f.tile, f.dir, options_, {.maxStates = options_.maxStates}, *solves_);
+}
+
+Census CensusJob::Result() const {
+  if (!why_.empty()) {
     Census c;
-    c.key = map.key;
-    c.why = why;
+    c.key = map_->key;
+    c.why = why_;
     return c;
   }
-  solver::SolveResult start = solver::Solve(*puzzle, so);
-  std::vector<FirstFlick> flicks;
-  for (const solver::PuzzleCar& car : puzzle->cars)
-    for (int dir : {solver::kLow, solver::kHigh})
-      flicks.push_back(PlayFirst(map, car.tile, solver::DirName(car, dir), options, so));
-  Census c = Summarise(map, start.moves, start.solvable, flicks);
-  if (start.capped) c.why = "the solver gave up on the level";
+  Census c = Summarise(*map_, start_.moves, start_.solvable, flicks_);
+  if (start_.capped) c.why = "the solver gave up on the level";
   return c;
+}
+
+Census TakeCensus(const MapTile& map, const CensusOptions& options) {
+  CensusJob job(map, options);
+  for (size_t i = 0; i < job.Flicks(); ++i) job.Play(i);
+  return job.Result();
 }
 
 std::vector<FirstFlick> StaticFirstFlicks(const MapTile& map, const solver::SolveOptions& options, int* optimal) {

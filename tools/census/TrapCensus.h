@@ -9,6 +9,7 @@
 // level of its own, the board read back once it rests), and under the solver's static rules
 // alone (StaticFirstFlicks: fast enough for the generator's inner loop).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,35 @@ struct CensusOptions {
   uint64_t seed = 1;                // the game's random draws
   uint64_t maxStates = 2'000'000;   // per solve
   double maxWaitSeconds = 10;       // waiting for a moment safe from pedestrians and jets
+};
+
+// The solves of the boards a level's first flicks leave, kept by board: flicks that leave the same
+// board (most bounces, say) are solved once. Safe to share between threads.
+class BoardSolves;
+
+// One level's census in pieces, so that the first flicks of many levels can share the worker
+// threads: each flick is played on its own (Play, from any thread, each index once), then the
+// outcomes are summed up.
+class CensusJob {
+ public:
+  // `map` must outlive the job. `start`: the level's own solve under the same state cap, when the
+  // caller already has it.
+  CensusJob(const MapTile& map, const CensusOptions& options, const solver::SolveResult* start = nullptr);
+  ~CensusJob();
+  CensusJob(CensusJob&&) noexcept;
+  CensusJob& operator=(CensusJob&&) noexcept;
+
+  size_t Flicks() const { return flicks_.size(); }
+  void Play(size_t flick);
+  Census Result() const;
+
+ private:
+  const MapTile* map_;
+  CensusOptions options_;
+  std::string why_;
+  solver::SolveResult start_;
+  std::vector<FirstFlick> flicks_;  // tile and dir set up front, the outcome by Play
+  std::unique_ptr<BoardSolves> solves_;
 };
 
 // Through the real simulation. The assets root must be set; runs on the calling thread.

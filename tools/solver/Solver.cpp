@@ -168,6 +168,15 @@ SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
   }
   if (Hopeless(puzzle)) return finish();
 
+  // A state's flicks, made ready before any is stored. Set up once: clearing 8 KB for every state
+  // expanded cost more than the expansion.
+  struct Child {
+    StateKey key;
+    uint64_t hash;
+    uint16_t move;
+    uint8_t bound;
+  };
+  Child children[2 * kMaxCars];
   // Open states by f = g + bound; within one f the deepest comes first (LIFO).
   std::vector<std::vector<uint32_t>> open(256);
   open[static_cast<size_t>(board.Bound())].push_back(0);
@@ -187,13 +196,6 @@ SolveResult Solve(const Puzzle& puzzle, const SolveOptions& options) {
       if (g >= 254) continue;
       // Every flick's key and hash first, their slots fetched while the rest are worked out;
       // then stored in the same order as ever.
-      struct Child {
-        StateKey key;
-        uint64_t hash;
-        uint16_t move;
-        uint8_t bound;
-      };
-      Child children[2 * kMaxCars];
       int nChildren = 0;
       for (int car = 0; car < nCars; ++car) {
         if (board.Pos(car) < 0) continue;
