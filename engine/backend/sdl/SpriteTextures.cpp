@@ -14,33 +14,34 @@ SpriteTextures::~SpriteTextures() {
     if (p.texture) glDeleteTextures(1, &p.texture);
 }
 
-GLuint SpriteTextures::Page(const std::string& path, int* w, int* h) {
+const SpriteTextures::PageEntry& SpriteTextures::Page(const std::string& path) {
   auto it = pages_.find(path);
-  if (it == pages_.end()) {
-    PageEntry e;
-    RgbaImage img;
-    if (LoadPng(path, &img)) {
-      glGenTextures(1, &e.texture);
-      glBindTexture(GL_TEXTURE_2D, e.texture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   img.pixels.data());
-      glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      e.width = img.width;
-      e.height = img.height;
-    } else {
-      Log::Error("renderer: cannot read the image " + path);
-    }
-    it = pages_.emplace(path, e).first;
+  if (it != pages_.end()) return it->second;
+  PageEntry e;
+  RgbaImage img;
+  if (LoadPng(path, &img)) {
+    int usedW = 0, usedH = 0;
+    ContentExtent(img.pixels.data(), img.width, img.height, 4, &usedW, &usedH);
+    e.width = img.width;
+    e.height = img.height;
+    e.textureWidth = TrimmedEdge(usedW, img.width);
+    e.textureHeight = TrimmedEdge(usedH, img.height);
+    glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.textureWidth, e.textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.pixels.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    Log::Error("renderer: cannot read the image " + path);
   }
-  *w = it->second.width;
-  *h = it->second.height;
-  return it->second.texture;
+  return pages_.emplace(path, e).first->second;
 }
 
 bool SpriteTextures::Find(const std::string& sprite, SpriteTexture* out) {
@@ -52,15 +53,19 @@ bool SpriteTextures::Find(const std::string& sprite, SpriteTexture* out) {
   if (missing_.count(sprite)) return false;
   SpriteTexture t;
   SpriteFrame f;
-  int pw = 0, ph = 0;
+  // From the image's uv to the uploaded part's.
+  auto scaled = [](float uv, int imageEdge, int textureEdge) {
+    return textureEdge > 0 ? uv * float(imageEdge) / float(textureEdge) : uv;
+  };
   if (SpriteSource* src = SpriteSource::Get(); src && src->Find(sprite, &f)) {
     std::string path = f.pagePath;
     if (!path.empty() && path[0] != '/') path = Paths::AssetsRoot() + "/" + path;
-    t.texture = Page(path, &pw, &ph);
-    t.u0 = f.u0;
-    t.v0 = f.v0;
-    t.u1 = f.u1;
-    t.v1 = f.v1;
+    const PageEntry& p = Page(path);
+    t.texture = p.texture;
+    t.u0 = scaled(f.u0, p.width, p.textureWidth);
+    t.v0 = scaled(f.v0, p.height, p.textureHeight);
+    t.u1 = scaled(f.u1, p.width, p.textureWidth);
+    t.v1 = scaled(f.v1, p.height, p.textureHeight);
     t.width = f.width;
     t.height = f.height;
   } else {
@@ -72,9 +77,12 @@ bool SpriteTextures::Find(const std::string& sprite, SpriteTexture* out) {
       FILE* probe = std::fopen(path.c_str(), "rb");
       if (probe) {
         std::fclose(probe);
-        t.texture = Page(path, &pw, &ph);
-        t.width = pw;
-        t.height = ph;
+        const PageEntry& p = Page(path);
+        t.texture = p.texture;
+        t.u1 = scaled(1, p.width, p.textureWidth);
+        t.v1 = scaled(1, p.height, p.textureHeight);
+        t.width = p.width;
+        t.height = p.height;
       }
     }
   }

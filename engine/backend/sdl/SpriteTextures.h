@@ -1,7 +1,8 @@
 #pragma once
 // Sprite name → GL texture and the frame's uv rect: from the installed SpriteSource (atlas pages),
 // else from a loose "assets/<sprite>.png". Pages load once; misses are remembered so that a missing
-// sprite costs one lookup per name, not a file probe per frame.
+// sprite costs one lookup per name, not a file probe per frame. A page's texture leaves out its empty
+// right and bottom (atlases are packed from the top-left), which the uv rects are scaled for.
 #include <map>
 #include <string>
 
@@ -25,11 +26,12 @@ class SpriteTextures {
   bool Find(const std::string& sprite, SpriteTexture* out);
 
  private:
-  GLuint Page(const std::string& path, int* w, int* h);
   struct PageEntry {
     GLuint texture = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;                // the image's
+    int textureWidth = 0, textureHeight = 0;  // the part uploaded, from the top-left
   };
+  const PageEntry& Page(const std::string& path);
   std::map<std::string, PageEntry> pages_;  // by file; texture 0 = could not load
   std::map<std::string, SpriteTexture> sprites_;
   std::map<std::string, bool> missing_;
