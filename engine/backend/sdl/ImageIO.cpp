@@ -23,8 +23,7 @@ bool LoadPng(const std::string& path, RgbaImage* out) {
   if (!data) return false;
   out->width = w;
   out->height = h;
-  out->pixels.assign(data, data + size_t(w) * size_t(h) * 4);
-  stbi_image_free(data);
+  out->pixels.reset(data);  // stb allocates with malloc
   return true;
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 // PNG reading and writing (stb, compiled privately into this library so that other users of stb
 // in the same program cannot clash).
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace unpark {
 
 struct RgbaImage {
+  struct Free {
+    void operator()(unsigned char* p) const { std::free(p); }
+  };
   int width = 0, height = 0;
-  std::vector<unsigned char> pixels;  // rows top to bottom, 4 bytes a pixel
+  // Rows top to bottom, 4 bytes a pixel: the decoder's own buffer, so a page is never held twice.
+  std::unique_ptr<unsigned char, Free> pixels;
+  const unsigned char* data() const { return pixels.get(); }
 };
 
 bool LoadPng(const std::string& path, RgbaImage* out);

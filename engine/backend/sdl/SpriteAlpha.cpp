@@ -12,7 +12,7 @@ SpriteAlpha::AlphaPage SpriteAlpha::AlphaPage::From(const RgbaImage& img) {
   p.width = img.width;
   p.height = img.height;
   std::vector<unsigned char> all(size_t(img.width) * size_t(img.height));
-  for (size_t i = 0; i < all.size(); ++i) all[i] = img.pixels[i * 4 + 3];
+  for (size_t i = 0; i < all.size(); ++i) all[i] = img.data()[i * 4 + 3];
   ContentExtent(all.data(), img.width, img.height, 1, &p.keptWidth, &p.keptHeight);
   p.alpha.resize(size_t(p.keptWidth) * size_t(p.keptHeight));
   for (int y = 0; y < p.keptHeight; ++y)

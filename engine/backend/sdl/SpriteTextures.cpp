@@ -21,7 +21,7 @@ const SpriteTextures::PageEntry& SpriteTextures::Page(const std::string& path) {
   RgbaImage img;
   if (LoadPng(path, &img)) {
     int usedW = 0, usedH = 0;
-    ContentExtent(img.pixels.data(), img.width, img.height, 4, &usedW, &usedH);
+    ContentExtent(img.data(), img.width, img.height, 4, &usedW, &usedH);
     e.width = img.width;
     e.height = img.height;
     e.textureWidth = TrimmedEdge(usedW, img.width);
@@ -31,7 +31,7 @@ const SpriteTextures::PageEntry& SpriteTextures::Page(const std::string& path) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, e.textureWidth, e.textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 img.pixels.data());
+                 img.data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/backend/sdl/ImageIO.h"
+#include "engine/backend/sdl/SpriteAlpha.h"
+
+namespace unpark::test {
+namespace {
+
+RgbaImage Blank(int w, int h) {
+  RgbaImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.reset(static_cast<unsigned char*>(std::calloc(size_t(w) * size_t(h) * 4, 1)));
+  return img;
+}
+
+void Set(RgbaImage& img, int x, int y, int channel, unsigned char value) {
+  img.pixels.get()[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + size_t(channel)] = value;
+}
+
+TEST(PageTrimTest, ContentExtentReachesTheLastNonZeroByteOfAnyChannel) {
+  struct Case {
+    const char* what;
+    int x, y, channel;  // x < 0: nothing set
+    int w, h;
+  };
+  const Case cases[] = {
+      {"an empty image has no extent", -1, 0, 0, 0, 0},
+      {"the top-left pixel", 0, 0, 3, 1, 1},
+      // A clear pixel with colour still filters into its neighbours, so it is kept.
+      {"colour under zero alpha counts", 9, 4, 0, 10, 5},
+      {"the bottom-right corner", 39, 29, 3, 40, 30},
+  };
+  for (const Case& c : cases) {
+    RgbaImage img = Blank(40, 30);
+    if (c.x >= 0) Set(img, c.x, c.y, c.channel, 7);
+    int w = -1, h = -1;
+    ContentExtent(img.data(), img.width, img.height, 4, &w, &h);
+    EXPECT_EQ(w, c.w) << c.what;
+    EXPECT_EQ(h, c.h) << c.what;
+  }
+}
+
+TEST(PageTrimTest, TrimmedEdgeKeepsAnAlignedClearMarginOrTheWholeEdge) {
+  struct Case {
+    int used, full, edge;
+  };
+  const Case cases[] = {
+      {0, 2048, 64},        {1, 2048, 128},       {64, 2048, 128},  {1282, 2048, 1408},
+      {1984, 2048, 2048},   {2048, 2048, 2048},   {10, 40, 40},
+  };
+  for (const Case& c : cases) {
+    int edge = TrimmedEdge(c.used, c.full);
+    EXPECT_EQ(edge, c.edge) << c.used << " of " << c.full;
+    // Trimmed: a multiple of 64 with at least 64 clear pixels after the content.
+    if (edge < c.full) {
+      EXPECT_EQ(edge % 64, 0) << c.used;
+      EXPECT_GE(edge - c.used, 64) << c.used;
+    }
+  }
+}
+
+TEST(PageTrimTest, AlphaPageKeepsOnlyTheOpacityOfTheUsedPartAndReadsClearOutsideIt) {
+  RgbaImage img = Blank(300, 200);
+  Set(img, 0, 0, 3, 255);
+  Set(img, 120, 80, 3, 128);
+  Set(img, 250, 150, 0, 99);  // colour without opacity: nothing to hit
+  SpriteAlpha::AlphaPage page = SpriteAlpha::AlphaPage::From(img);
+  EXPECT_EQ(page.width, 300);
+  EXPECT_EQ(page.height, 200);
+  EXPECT_EQ(page.keptWidth, 121);
+  EXPECT_EQ(page.keptHeight, 81);
+  EXPECT_EQ(page.alpha.size(), size_t(121 * 81));
+  EXPECT_EQ(page.At(0, 0), 255);
+  EXPECT_EQ(page.At(120, 80), 128);
+  EXPECT_EQ(page.At(1, 0), 0);
+  for (auto [x, y] : {std::pair{250, 150}, {121, 0}, {0, 81}, {-1, 0}, {299, 199}}) EXPECT_EQ(page.At(x, y), 0) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace unpark::test
