@@ -6,6 +6,7 @@
 
 #include "engine/backend/sdl/ImageIO.h"
 #include "engine/backend/sdl/SpriteAlpha.h"
+#include "engine/backend/sdl/SpriteRegion.h"
 
 namespace unpark::test {
 namespace {
@@ -79,6 +80,33 @@ TEST(PageTrimTest, AlphaPageKeepsOnlyTheOpacityOfTheUsedPartAndReadsClearOutside
   EXPECT_EQ(page.At(120, 80), 128);
   EXPECT_EQ(page.At(1, 0), 0);
   for (auto [x, y] : {std::pair{250, 150}, {121, 0}, {0, 81}, {-1, 0}, {299, 199}}) EXPECT_EQ(page.At(x, y), 0) << x << "," << y;
+}
+
+TEST(PageTrimTest, SpriteRegionHoldsTheFrameWithAnAlignedMarginInsideThePage) {
+  struct Case {
+    const char* what;
+    int x, y, w, h;    // the frame in pixels on a 2048 x 1024 page
+    PixelRect region;
+  };
+  const Case cases[] = {
+      {"inside: widened to the margin both ways", 186, 102, 180, 180, {176, 88, 200, 208}},
+      {"at the top-left corner: the page's edge", 2, 2, 180, 180, {0, 0, 192, 192}},
+      {"at the bottom-right corner: the page's edge", 2048 - 30, 1024 - 20, 30, 20, {2008, 992, 40, 32}},
+      {"on the margin's grid already: still a full margin round it", 64, 64, 64, 64, {56, 56, 80, 80}},
+  };
+  constexpr int m = kSpriteRegionMargin;
+  for (const Case& c : cases) {
+    PixelRect r = SpriteRegion(c.x / 2048.0f, c.y / 1024.0f, (c.x + c.w) / 2048.0f, (c.y + c.h) / 1024.0f, 2048, 1024);
+    EXPECT_EQ(r.x, c.region.x) << c.what;
+    EXPECT_EQ(r.y, c.region.y) << c.what;
+    EXPECT_EQ(r.w, c.region.w) << c.what;
+    EXPECT_EQ(r.h, c.region.h) << c.what;
+    // Aligned, and a full margin of page pixels on every side the page has them.
+    EXPECT_EQ(r.x % m, 0) << c.what;
+    EXPECT_EQ(r.y % m, 0) << c.what;
+    EXPECT_TRUE(r.x == 0 || c.x - r.x >= m) << c.what;
+    EXPECT_TRUE(r.x + r.w == 2048 || r.x + r.w - (c.x + c.w) >= m) << c.what;
+  }
 }
 
 }  // namespace

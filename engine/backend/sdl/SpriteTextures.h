@@ -1,18 +1,23 @@
 #pragma once
 // Sprite name → GL texture and the frame's uv rect: from the installed SpriteSource (atlas pages),
-// else from a loose "assets/<sprite>.png". Pages load once; misses are remembered so that a missing
-// sprite costs one lookup per name, not a file probe per frame. A page's texture leaves out its empty
-// right and bottom (atlases are packed from the top-left), which the uv rects are scaled for.
+// else from a loose "assets/<sprite>.png". Misses are remembered so that a missing sprite costs one
+// lookup per name, not a file probe per frame.
+// A screen draws a small part of an atlas, so an atlas sprite gets a texture of its own, cut from
+// the page (see SpriteRegion) the first time it is drawn; the decoded page is kept only until the
+// end of that frame. A loose image is one texture without its empty right and bottom.
 #include <map>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
+
+#include "engine/backend/sdl/ImageIO.h"
 
 namespace unpark {
 
 struct SpriteTexture {
   GLuint texture = 0;
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v down from the page's top
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v down from the texture's top
   int width = 0, height = 0;
 };
 
@@ -24,6 +29,10 @@ class SpriteTextures {
   ~SpriteTextures();
   // False when the sprite has no pixels anywhere (the caller draws a placeholder).
   bool Find(const std::string& sprite, SpriteTexture* out);
+  // Lets go of the pages decoded during this frame.
+  void EndFrame() { decoded_.clear(); }
+  // Atlas pages decoded so far (a page drawn again later, for a sprite not seen yet, counts again).
+  int pageDecodes() const { return pageDecodes_; }
 
  private:
   struct PageEntry {
@@ -32,9 +41,15 @@ class SpriteTextures {
     int textureWidth = 0, textureHeight = 0;  // the part uploaded, from the top-left
   };
   const PageEntry& Page(const std::string& path);
-  std::map<std::string, PageEntry> pages_;  // by file; texture 0 = could not load
+  // The page's pixels, decoded at most once a frame; null when it cannot be read.
+  const RgbaImage* Decoded(const std::string& path);
+  std::map<std::string, PageEntry> pages_;  // loose images by file; texture 0 = could not load
+  std::map<std::string, RgbaImage> decoded_;
+  std::map<std::string, bool> unreadable_;
+  std::vector<GLuint> regions_;  // the atlas sprites' own textures
   std::map<std::string, SpriteTexture> sprites_;
   std::map<std::string, bool> missing_;
+  int pageDecodes_ = 0;
 };
 
 }  // namespace unpark
