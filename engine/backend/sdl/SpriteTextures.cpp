@@ -12,18 +12,14 @@ namespace unpark {
 
 namespace {
 
-// The w x h pixels at (x, y) of `img` as a mipmapped texture.
-GLuint Upload(const RgbaImage& img, int x, int y, int w, int h) {
+// The top-left w x h pixels of rows `rowLength` pixels long as a mipmapped texture.
+GLuint Upload(const unsigned char* pixels, int rowLength, int w, int h) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, img.width);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.data());
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -41,18 +37,17 @@ SpriteTextures::~SpriteTextures() {
   if (!regions_.empty()) glDeleteTextures(GLsizei(regions_.size()), regions_.data());
 }
 
-const RgbaImage* SpriteTextures::Decoded(const std::string& path) {
-  if (auto it = decoded_.find(path); it != decoded_.end()) return &it->second;
+const PackedPage* SpriteTextures::Packed(const std::string& path) {
+  if (auto it = packed_.find(path); it != packed_.end()) return &it->second;
   if (unreadable_.count(path)) return nullptr;
   RgbaImage img;
-  if (!LoadPng(path, &img) || img.width <= 0 || img.height <= 0) {
+  PackedPage page;
+  if (!LoadPng(path, &img) || img.width <= 0 || img.height <= 0 || !page.Pack(img)) {
     Log::Error("renderer: cannot read the image " + path);
     unreadable_[path] = true;
     return nullptr;
   }
-  ++pageDecodes_;
-  Log::Info("renderer: decoded " + path + " for new sprites (" + std::to_string(pageDecodes_) + " pages so far)");
-  return &(decoded_[path] = std::move(img));
+  return &(packed_[path] = std::move(page));
 }
 
 const SpriteTextures::PageEntry& SpriteTextures::Page(const std::string& path) {
@@ -67,7 +62,7 @@ const SpriteTextures::PageEntry& SpriteTextures::Page(const std::string& path) {
     e.height = img.height;
     e.textureWidth = TrimmedEdge(usedW, img.width);
     e.textureHeight = TrimmedEdge(usedH, img.height);
-    e.texture = Upload(img, 0, 0, e.textureWidth, e.textureHeight);
+    e.texture = Upload(img.data(), img.width, e.textureWidth, e.textureHeight);
   } else {
     Log::Error("renderer: cannot read the image " + path);
   }
@@ -90,17 +85,18 @@ bool SpriteTextures::Find(const std::string& sprite, SpriteTexture* out) {
   if (SpriteSource* src = SpriteSource::Get(); src && src->Find(sprite, &f)) {
     std::string path = f.pagePath;
     if (!path.empty() && path[0] != '/') path = Paths::AssetsRoot() + "/" + path;
-    if (const RgbaImage* page = Decoded(path)) {
-      const PixelRect r = SpriteRegion(f.u0, f.v0, f.u1, f.v1, page->width, page->height);
-      if (r.w > 0 && r.h > 0) {
-        t.texture = Upload(*page, r.x, r.y, r.w, r.h);
+    std::vector<unsigned char> pixels;
+    if (const PackedPage* page = Packed(path)) {
+      const PixelRect r = SpriteRegion(f.u0, f.v0, f.u1, f.v1, page->width(), page->height());
+      if (page->Read(r, &pixels)) {
+        t.texture = Upload(pixels.data(), r.w, r.w, r.h);
         regions_.push_back(t.texture);
         // The frame in the region's own uv.
         auto local = [](float uv, int pageEdge, int from, int edge) { return (uv * float(pageEdge) - float(from)) / float(edge); };
-        t.u0 = local(f.u0, page->width, r.x, r.w);
-        t.v0 = local(f.v0, page->height, r.y, r.h);
-        t.u1 = local(f.u1, page->width, r.x, r.w);
-        t.v1 = local(f.v1, page->height, r.y, r.h);
+        t.u0 = local(f.u0, page->width(), r.x, r.w);
+        t.v0 = local(f.v0, page->height(), r.y, r.h);
+        t.u1 = local(f.u1, page->width(), r.x, r.w);
+        t.v1 = local(f.v1, page->height(), r.y, r.h);
       }
     }
     t.width = f.width;

@@ -3,15 +3,16 @@
 // else from a loose "assets/<sprite>.png". Misses are remembered so that a missing sprite costs one
 // lookup per name, not a file probe per frame.
 // A screen draws a small part of an atlas, so an atlas sprite gets a texture of its own, cut from
-// the page (see SpriteRegion) the first time it is drawn; the decoded page is kept only until the
-// end of that frame. A loose image is one texture without its empty right and bottom.
+// the page (see SpriteRegion) the first time it is drawn; the page is decoded once and kept packed
+// for the sprites drawn later (see PackedPage). A loose image is one texture without its empty
+// right and bottom.
 #include <map>
 #include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
 
-#include "engine/backend/sdl/ImageIO.h"
+#include "engine/backend/sdl/PackedPage.h"
 
 namespace unpark {
 
@@ -29,10 +30,6 @@ class SpriteTextures {
   ~SpriteTextures();
   // False when the sprite has no pixels anywhere (the caller draws a placeholder).
   bool Find(const std::string& sprite, SpriteTexture* out);
-  // Lets go of the pages decoded during this frame.
-  void EndFrame() { decoded_.clear(); }
-  // Atlas pages decoded so far (a page drawn again later, for a sprite not seen yet, counts again).
-  int pageDecodes() const { return pageDecodes_; }
 
  private:
   struct PageEntry {
@@ -41,15 +38,14 @@ class SpriteTextures {
     int textureWidth = 0, textureHeight = 0;  // the part uploaded, from the top-left
   };
   const PageEntry& Page(const std::string& path);
-  // The page's pixels, decoded at most once a frame; null when it cannot be read.
-  const RgbaImage* Decoded(const std::string& path);
+  // The atlas page, decoded and packed the first time; null when it cannot be read.
+  const PackedPage* Packed(const std::string& path);
   std::map<std::string, PageEntry> pages_;  // loose images by file; texture 0 = could not load
-  std::map<std::string, RgbaImage> decoded_;
+  std::map<std::string, PackedPage> packed_;  // atlas pages by file
   std::map<std::string, bool> unreadable_;
   std::vector<GLuint> regions_;  // the atlas sprites' own textures
   std::map<std::string, SpriteTexture> sprites_;
   std::map<std::string, bool> missing_;
-  int pageDecodes_ = 0;
 };
 
 }  // namespace unpark

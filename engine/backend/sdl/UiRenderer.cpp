@@ -349,7 +349,6 @@ void UiRenderer::Render(int width, int height) {
     glDisable(GL_BLEND);
   }
   texts_.EndFrame();
-  sprites_.EndFrame();
 }
 
 }  // namespace unpark
