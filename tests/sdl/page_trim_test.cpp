@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/ImageIO.h"
+#include "engine/backend/sdl/PackedPage.h"
 #include "engine/backend/sdl/SpriteAlpha.h"
 #include "engine/backend/sdl/SpriteRegion.h"
 
@@ -107,6 +108,30 @@ TEST(PageTrimTest, SpriteRegionHoldsTheFrameWithAnAlignedMarginInsideThePage) {
     EXPECT_TRUE(r.x == 0 || c.x - r.x >= m) << c.what;
     EXPECT_TRUE(r.x + r.w == 2048 || r.x + r.w - (c.x + c.w) >= m) << c.what;
   }
+}
+
+TEST(PageTrimTest, PackedPageGivesBackExactlyThePixelsOfAnyRectAcrossBands) {
+  // Content in the first two bands and one pixel far down; the bands between are empty.
+  RgbaImage img = Blank(100, 5 * PackedPage::kBandRows + 7);
+  for (int y = 0; y < 2 * PackedPage::kBandRows; ++y)
+    for (int x = 0; x < 100; ++x)
+      for (int c = 0; c < 4; ++c) Set(img, x, y, c, static_cast<unsigned char>((x * 7 + y * 13 + c * 31) & 0xFF));
+  Set(img, 99, img.height - 1, 3, 200);
+  PackedPage page;
+  ASSERT_TRUE(page.Pack(img));
+  const PixelRect rects[] = {{0, 0, 100, img.height}, {5, PackedPage::kBandRows - 3, 17, 40}, {90, 100, 10, img.height - 100}};
+  for (const PixelRect& r : rects) {
+    std::vector<unsigned char> got;
+    ASSERT_TRUE(page.Read(r, &got)) << r.x << "," << r.y;
+    ASSERT_EQ(got.size(), size_t(r.w) * size_t(r.h) * 4);
+    for (int y = 0; y < r.h; ++y)
+      ASSERT_EQ(0, std::memcmp(got.data() + size_t(y) * size_t(r.w) * 4,
+                               img.data() + (size_t(r.y + y) * 100 + size_t(r.x)) * 4, size_t(r.w) * 4))
+          << "row " << r.y + y << " of the rect at " << r.x << "," << r.y;
+  }
+  std::vector<unsigned char> got;
+  for (const PixelRect& r : {PixelRect{-1, 0, 5, 5}, PixelRect{96, 0, 5, 5}, PixelRect{0, img.height - 2, 5, 5}, PixelRect{0, 0, 0, 5}})
+    EXPECT_FALSE(page.Read(r, &got)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
 }
 
 }  // namespace
