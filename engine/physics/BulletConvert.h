@@ -22,7 +22,12 @@ struct PhysicsWorld::Impl {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   Impl() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are made whole up front (4096 of each by default, about 3.5 MB) and a full
+    // pool falls back to the heap; a lot holds a few hundred contacts at most.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/ImageIO.h"
 
+#include <algorithm>
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -21,9 +23,30 @@ bool LoadPng(const std::string& path, RgbaImage* out) {
   if (!data) return false;
   out->width = w;
   out->height = h;
-  out->pixels.assign(data, data + size_t(w) * size_t(h) * 4);
-  stbi_image_free(data);
+  out->pixels.reset(data);  // stb allocates with malloc
   return true;
+}
+
+void ContentExtent(const unsigned char* pixels, int width, int height, int channels, int* usedWidth,
+                   int* usedHeight) {
+  int usedW = 0, usedH = 0;
+  const size_t row = size_t(width) * size_t(channels);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* p = pixels + size_t(y) * row;
+    // The last non-zero byte of the row decides its extent.
+    size_t last = row;
+    while (last > 0 && p[last - 1] == 0) --last;
+    if (last == 0) continue;
+    usedH = y + 1;
+    usedW = std::max(usedW, int((last + size_t(channels) - 1) / size_t(channels)));
+  }
+  *usedWidth = usedW;
+  *usedHeight = usedH;
+}
+
+int TrimmedEdge(int used, int full) {
+  constexpr int kStep = 64;
+  return std::min(full, (std::max(used, 0) + kStep - 1) / kStep * kStep + kStep);
 }
 
 bool WritePng(const std::string& path, int width, int height, const unsigned char* rows) {

@@ -34,8 +34,8 @@ std::string FontPath(int face) {
 TextTextures::~TextTextures() {
   for (auto& [k, e] : entries_)
     if (e.tex.texture) glDeleteTextures(1, &e.tex.texture);
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (OpenFont& f : fonts_)
+    if (f.font) TTF_CloseFont(f.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -67,17 +67,24 @@ _TTF_Font* TextTextures::Font(int which, int pixelSize) {
     }
     ttfReady_ = true;
   }
-  auto key = std::make_pair(which, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  std::string path = FontPath(which);
-  TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
-  if (!f && !warned_[which]) {
-    warned_[which] = true;
-    Log::Error("renderer: cannot open the font " + path + " (" + TTF_GetError() + ")");
+  OpenFont& f = fonts_[which];
+  if (!f.font) {
+    if (tried_[which]) return nullptr;
+    tried_[which] = true;
+    std::string path = FontPath(which);
+    f.font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!f.font) {
+      Log::Error("renderer: cannot open the font " + path + " (" + TTF_GetError() + ")");
+      return nullptr;
+    }
+    f.size = pixelSize;
+    if (which == kCjk) TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
   }
-  if (f && which == kCjk) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[key] = f;
-  return f;
+  if (f.size != pixelSize) {
+    if (TTF_SetFontSize(f.font, pixelSize) != 0) return nullptr;
+    f.size = pixelSize;
+  }
+  return f.font;
 }
 
 bool TextTextures::Get(const std::string& text, int pixelSize, bool bold, int wrapPx, TextHAlign align,
@@ -106,12 +113,18 @@ bool TextTextures::Get(const std::string& text, int pixelSize, bool bold, int wr
       SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(s);
       if (rgba) {
+        // The colour is white throughout: only the coverage is kept, and read back as white.
+        std::vector<unsigned char> coverage(size_t(rgba->w) * size_t(rgba->h));
+        const auto* px = static_cast<const unsigned char*>(rgba->pixels);
+        for (int y = 0; y < rgba->h; ++y)
+          for (int x = 0; x < rgba->w; ++x)
+            coverage[size_t(y) * size_t(rgba->w) + size_t(x)] = px[size_t(y) * size_t(rgba->pitch) + size_t(x) * 4 + 3];
         glGenTextures(1, &e.tex.texture);
         glBindTexture(GL_TEXTURE_2D, e.tex.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, rgba->w, rgba->h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,6 +1,7 @@
 #pragma once
-// Texts rendered once with SDL2_ttf into white coverage textures (the UI shader tints them), kept
-// while they are drawn and dropped after a few seconds unused. Latin and Cyrillic use DejaVu Sans
+// Texts rendered once with SDL2_ttf into coverage textures (one byte a pixel, read as white with
+// that alpha; the UI shader tints them), kept while they are drawn and dropped after a few seconds
+// unused. Each face is opened once and set to the size of the text being rendered. Latin and Cyrillic use DejaVu Sans
 // (bold for titles); a text holding CJK characters uses WenQuanYi Micro Hei throughout.
 #include <map>
 #include <string>
@@ -40,9 +41,13 @@ class TextTextures {
     long long lastUsed = 0;
   };
   std::map<Key, Entry> entries_;
-  std::map<std::pair<int, int>, _TTF_Font*> fonts_;  // (face, size)
+  struct OpenFont {
+    _TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  OpenFont fonts_[3];  // by face; null until first needed, or when it cannot be opened
   bool ttfReady_ = false, ttfFailed_ = false;
-  bool warned_[3] = {false, false, false};
+  bool tried_[3] = {false, false, false};
   long long frame_ = 0;
 };
 
