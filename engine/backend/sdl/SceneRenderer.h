@@ -68,7 +68,8 @@ class SceneRenderer {
   void AddShape(Kind kind, const Mat4& world, Vec3 offset, Vec3 size, const float color[4], const float emissive[4],
                 bool castShadow, Vec3 camPos);
   void Append(const Instance& inst, std::vector<unsigned>& indices);
-  bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj);
+  // The light's view and projection; *mirrored when the view turns the world's winding round.
+  bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj, bool* mirrored);
   void FitShadowMap(int viewPixels);
 
   MeshCpu meshes_[kKindCount];
@@ -79,7 +80,9 @@ class SceneRenderer {
   GlProgram lit_, matte_, depth_, sky_;
   std::vector<Instance> opaque_, transparent_;
   std::vector<Vertex> vertices_;
-  std::vector<unsigned> opaqueIdx_, transparentIdx_, casterIdx_, allIdx_;
+  // Casters: closed shapes, drawn with their far sides culled (the nearest surface is all the map
+  // keeps), and open ones (quads, mirrored copies) that must be drawn from both sides.
+  std::vector<unsigned> opaqueIdx_, transparentIdx_, casterIdx_, openCasterIdx_, allIdx_;
   std::vector<unsigned> firstVertex_;  // per collected instance, for the caster list
   Stats stats_;
 };
