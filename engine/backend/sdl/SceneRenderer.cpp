@@ -328,8 +328,13 @@ void SceneRenderer::Draw(int width, int height) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glClearColor(rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam || !cam->node()) return;
+  if (!cam || !cam->node()) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  // The sky pass covers every pixel the world leaves, so only depth needs clearing: a colour
+  // clear would write every sample once more for nothing.
+  glClear(GL_DEPTH_BUFFER_BIT);
 
   Mat4 viewProj = cam->viewProjection();
   Vec3 camPos = cam->node()->position();
