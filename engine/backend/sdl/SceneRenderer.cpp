@@ -88,9 +88,10 @@ bool SceneRenderer::Init(int shadowMapSize) {
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
 
-  const MeshData data[kKindCount] = {MakeUnitBox(), MakeUnitCylinder(), MakeUnitSphere(), MakeUnitCone(),
-                                     MakeUnitQuad(), MakeUnitRoundBox()};
-  for (int k = 0; k < kKindCount; ++k) {
+  const MeshData data[kMeshCount] = {MakeUnitBox(),         MakeUnitCylinder(),      MakeUnitSphere(),
+                                     MakeUnitCone(),        MakeUnitQuad(),          MakeUnitRoundBox(),
+                                     MakeUnitCylinder(10),  MakeUnitSphere(10, 6),   MakeUnitRoundBox(0.15f, 1)};
+  for (int k = 0; k < kMeshCount; ++k) {
     for (const MeshVertex& v : data[k].vertices) {
       meshes_[k].pos.insert(meshes_[k].pos.end(), {v.px, v.py, v.pz});
       meshes_[k].normal.insert(meshes_[k].normal.end(), {v.nx, v.ny, v.nz});
@@ -200,8 +201,23 @@ void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float
   for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), world, camPos, time);
 }
 
-void SceneRenderer::Append(const Instance& inst, std::vector<unsigned>& indices) {
-  const MeshCpu& mesh = meshes_[inst.kind];
+int SceneRenderer::MeshFor(const Instance& inst, const Mat4& viewProj, float pixelsPerUnit) const {
+  int coarse = inst.kind == kCylinder ? kCylinderCoarse
+               : inst.kind == kSphere ? kSphereCoarse
+               : inst.kind == kRoundBox ? kRoundBoxCoarse
+                                        : -1;
+  if (coarse < 0) return inst.kind;
+  // Below this many pixels across, the coarse mesh's outline is within a pixel of the fine one.
+  constexpr float kCoarseBelowPixels = 40.0f;
+  const float* m = inst.model.m;
+  const float w = viewProj.at(3, 0) * m[12] + viewProj.at(3, 1) * m[13] + viewProj.at(3, 2) * m[14] + viewProj.at(3, 3);
+  if (w <= 1e-4f) return inst.kind;
+  const float across = std::sqrt(inst.extent) * pixelsPerUnit / w;
+  return across < kCoarseBelowPixels ? coarse : inst.kind;
+}
+
+void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsigned>& indices) {
+  const MeshCpu& mesh = meshes_[meshIndex];
   const unsigned base = unsigned(vertices_.size());
   const float* m = inst.model.m;
   const float* nm = inst.normal;
@@ -350,12 +366,15 @@ void SceneRenderer::Draw(int width, int height) {
   transparentIdx_.clear();
   casterIdx_.clear();
   openCasterIdx_.clear();
+  // Pixels per world unit at clip w = 1, along the buffer's height.
+  const float pixelsPerUnit = cam->projectionMatrix().at(1, 1) * 0.5f * float(height);
   size_t matteAt = 0;
   for (const Instance& i : opaque_) {
-    if (i.extent < kMatteExtent) matteAt = opaqueIdx_.size() + meshes_[i.kind].indices.size();
-    Append(i, opaqueIdx_);
+    const int mesh = MeshFor(i, viewProj, pixelsPerUnit);
+    if (i.extent < kMatteExtent) matteAt = opaqueIdx_.size() + meshes_[mesh].indices.size();
+    Append(i, mesh, opaqueIdx_);
   }
-  for (const Instance& i : transparent_) Append(i, transparentIdx_);
+  for (const Instance& i : transparent_) Append(i, MeshFor(i, viewProj, pixelsPerUnit), transparentIdx_);
   stats_.instances = int(opaque_.size() + transparent_.size());
   allIdx_.clear();
   allIdx_.insert(allIdx_.end(), opaqueIdx_.begin(), opaqueIdx_.end());
