@@ -3,7 +3,7 @@
 namespace unpark {
 namespace {
 
-// Two triangles, not one big one: the rasteriser recognises a rectangle made of two.
+// Two triangles covering the target exactly: the rasteriser can treat them as one rectangle.
 const char* kStretchVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {

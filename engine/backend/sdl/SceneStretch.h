@@ -1,7 +1,7 @@
 #pragma once
 // Scales the 3-D view's reduced buffer up to the window: one textured quad, bilinear, no depth and
-// no blending. Software GL draws such a quad on its fast path for plain textured rectangles, far
-// cheaper than its generic framebuffer blit.
+// no blending, instead of a scaled framebuffer blit (which software GL runs through its generic
+// blitter, with more state to set up and check each frame).
 #include <epoxy/gl.h>
 
 #include "engine/backend/sdl/GlProgram.h"
