@@ -42,6 +42,12 @@ void NormalMatrix(const Mat4& m, float out[9]) {
     for (int col = 0; col < 3; ++col) out[r * 3 + col] = c[r][col] * sign;  // row r: normal'_r
 }
 
+float Det3(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 Mat4 LightView(Vec3 dir, Vec3 centre) {
   Vec3 f = dir.Normalized();
   Vec3 upHint = std::fabs(f.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
@@ -82,9 +88,10 @@ bool SceneRenderer::Init(int shadowMapSize) {
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
 
-  const MeshData data[kKindCount] = {MakeUnitBox(), MakeUnitCylinder(), MakeUnitSphere(), MakeUnitCone(),
-                                     MakeUnitQuad(), MakeUnitRoundBox()};
-  for (int k = 0; k < kKindCount; ++k) {
+  const MeshData data[kMeshCount] = {MakeUnitBox(),         MakeUnitCylinder(),      MakeUnitSphere(),
+                                     MakeUnitCone(),        MakeUnitQuad(),          MakeUnitRoundBox(),
+                                     MakeUnitCylinder(10),  MakeUnitSphere(10, 6),   MakeUnitRoundBox(0.15f, 1)};
+  for (int k = 0; k < kMeshCount; ++k) {
     for (const MeshVertex& v : data[k].vertices) {
       meshes_[k].pos.insert(meshes_[k].pos.end(), {v.px, v.py, v.pz});
       meshes_[k].normal.insert(meshes_[k].normal.end(), {v.nx, v.ny, v.nz});
@@ -194,8 +201,23 @@ void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float
   for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), world, camPos, time);
 }
 
-void SceneRenderer::Append(const Instance& inst, std::vector<unsigned>& indices) {
-  const MeshCpu& mesh = meshes_[inst.kind];
+int SceneRenderer::MeshFor(const Instance& inst, const Mat4& viewProj, float pixelsPerUnit) const {
+  int coarse = inst.kind == kCylinder ? kCylinderCoarse
+               : inst.kind == kSphere ? kSphereCoarse
+               : inst.kind == kRoundBox ? kRoundBoxCoarse
+                                        : -1;
+  if (coarse < 0) return inst.kind;
+  // Below this many pixels across, the coarse mesh's outline is within a pixel of the fine one.
+  constexpr float kCoarseBelowPixels = 40.0f;
+  const float* m = inst.model.m;
+  const float w = viewProj.at(3, 0) * m[12] + viewProj.at(3, 1) * m[13] + viewProj.at(3, 2) * m[14] + viewProj.at(3, 3);
+  if (w <= 1e-4f) return inst.kind;
+  const float across = std::sqrt(inst.extent) * pixelsPerUnit / w;
+  return across < kCoarseBelowPixels ? coarse : inst.kind;
+}
+
+void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsigned>& indices) {
+  const MeshCpu& mesh = meshes_[meshIndex];
   const unsigned base = unsigned(vertices_.size());
   const float* m = inst.model.m;
   const float* nm = inst.normal;
@@ -209,8 +231,11 @@ void SceneRenderer::Append(const Instance& inst, std::vector<unsigned>& indices)
                          inst.emissive});
   }
   for (unsigned short i : mesh.indices) indices.push_back(base + i);
-  if (inst.castShadow)
-    for (unsigned short i : mesh.indices) casterIdx_.push_back(base + i);
+  if (inst.castShadow) {
+    const bool closed = inst.kind != kQuad && Det3(inst.model) > 0;
+    std::vector<unsigned>& casters = closed ? casterIdx_ : openCasterIdx_;
+    for (unsigned short i : mesh.indices) casters.push_back(base + i);
+  }
 }
 
 void SceneRenderer::FitShadowMap(int viewPixels) {
@@ -226,7 +251,7 @@ void SceneRenderer::FitShadowMap(int viewPixels) {
                nullptr);
 }
 
-bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj) {
+bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj, bool* mirrored) {
   // The ground the camera sees, up to the shadow distance, plus where casters standing on it up to
   // a few units high throw their shadows from.
   const float maxDist = std::max(1.0f, RenderSettings::Get().shadowDistance);
@@ -268,6 +293,7 @@ bool SceneRenderer::FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewP
   // View space looks down −z: near is −hi.z, far is −lo.z; margins take casters outside the slice.
   Mat4 proj = Mat4::Orthographic(x0, x0 + size, y0, y0 + size, -hi.z - 30.0f, -lo.z + 5.0f);
   *lightViewProj = proj * view;
+  *mirrored = Det3(view) < 0;
   return true;
 }
 
@@ -318,8 +344,13 @@ void SceneRenderer::Draw(int width, int height) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glClearColor(rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam || !cam->node()) return;
+  if (!cam || !cam->node()) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  // The sky pass covers every pixel the world leaves, so only depth needs clearing: a colour
+  // clear would write every sample once more for nothing.
+  glClear(GL_DEPTH_BUFFER_BIT);
 
   Mat4 viewProj = cam->viewProjection();
   Vec3 camPos = cam->node()->position();
@@ -334,23 +365,29 @@ void SceneRenderer::Draw(int width, int height) {
   opaqueIdx_.clear();
   transparentIdx_.clear();
   casterIdx_.clear();
+  openCasterIdx_.clear();
+  // Pixels per world unit at clip w = 1, along the buffer's height.
+  const float pixelsPerUnit = cam->projectionMatrix().at(1, 1) * 0.5f * float(height);
   size_t matteAt = 0;
   for (const Instance& i : opaque_) {
-    if (i.extent < kMatteExtent) matteAt = opaqueIdx_.size() + meshes_[i.kind].indices.size();
-    Append(i, opaqueIdx_);
+    const int mesh = MeshFor(i, viewProj, pixelsPerUnit);
+    if (i.extent < kMatteExtent) matteAt = opaqueIdx_.size() + meshes_[mesh].indices.size();
+    Append(i, mesh, opaqueIdx_);
   }
-  for (const Instance& i : transparent_) Append(i, transparentIdx_);
+  for (const Instance& i : transparent_) Append(i, MeshFor(i, viewProj, pixelsPerUnit), transparentIdx_);
   stats_.instances = int(opaque_.size() + transparent_.size());
   allIdx_.clear();
   allIdx_.insert(allIdx_.end(), opaqueIdx_.begin(), opaqueIdx_.end());
   allIdx_.insert(allIdx_.end(), transparentIdx_.begin(), transparentIdx_.end());
   allIdx_.insert(allIdx_.end(), casterIdx_.begin(), casterIdx_.end());
+  allIdx_.insert(allIdx_.end(), openCasterIdx_.begin(), openCasterIdx_.end());
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(allIdx_.size() * sizeof(unsigned)), allIdx_.data(),
                GL_STREAM_DRAW);
   const size_t transparentAt = opaqueIdx_.size(), casterAt = transparentAt + transparentIdx_.size();
+  const size_t openCasterAt = casterAt + casterIdx_.size();
   auto draw = [&](size_t first, size_t count) {
     if (count == 0) return;
     glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
@@ -361,30 +398,35 @@ void SceneRenderer::Draw(int width, int height) {
   DirectionalLight* light = DirectionalLight::main();
   Vec3 lightDir = light ? light->direction() : rs.fallbackLightDirection.Normalized();
   Mat4 lightViewProj;
-  bool shadows = shadowFbo_ && !casterIdx_.empty() && (!light || (light->castShadows && light->shadowStrength > 0));
-  shadows = shadows && FitShadow(*cam, lightDir, &lightViewProj);
+  bool shadows = shadowFbo_ && !(casterIdx_.empty() && openCasterIdx_.empty()) &&
+                 (!light || (light->castShadows && light->shadowStrength > 0));
+  bool lightMirrored = false;
+  shadows = shadows && FitShadow(*cam, lightDir, &lightViewProj, &lightMirrored);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     depth_.Use();
     glUniformMatrix4fv(depth_.Loc("uLightViewProj"), 1, GL_FALSE, lightViewProj.m);
+    // The far sides of closed shapes lie behind their near sides: culling them halves the
+    // rasteriser's work and leaves the map as it was.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(lightMirrored ? GL_CW : GL_CCW);
     draw(casterAt, casterIdx_.size());
+    glDisable(GL_CULL_FACE);
+    draw(openCasterAt, openCasterIdx_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, width, height);
   }
 
   // The camera's view mirrors z, so triangles wound counter-clockwise in the world arrive clockwise.
-  Mat4 view = cam->viewMatrix();
-  float det = view.at(0, 0) * (view.at(1, 1) * view.at(2, 2) - view.at(1, 2) * view.at(2, 1)) -
-              view.at(0, 1) * (view.at(1, 0) * view.at(2, 2) - view.at(1, 2) * view.at(2, 0)) +
-              view.at(0, 2) * (view.at(1, 0) * view.at(2, 1) - view.at(1, 1) * view.at(2, 0));
+  const float det = Det3(cam->viewMatrix());
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(det < 0 ? GL_CW : GL_CCW);

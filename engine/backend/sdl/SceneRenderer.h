@@ -59,6 +59,9 @@ class SceneRenderer {
     unsigned color, emissive;
   };
   enum Kind { kBox, kCylinder, kSphere, kCone, kQuad, kRoundBox, kKindCount };
+  // Coarser round shapes for pieces that cover few pixels: software rasterisers pay for every
+  // small triangle's edges, and at that size the facets do not show.
+  enum CoarseMesh { kCylinderCoarse = kKindCount, kSphereCoarse, kRoundBoxCoarse, kMeshCount };
   struct MeshCpu {
     std::vector<float> pos, normal;  // 3 floats a vertex
     std::vector<unsigned short> indices;
@@ -67,11 +70,14 @@ class SceneRenderer {
   void Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float time);
   void AddShape(Kind kind, const Mat4& world, Vec3 offset, Vec3 size, const float color[4], const float emissive[4],
                 bool castShadow, Vec3 camPos);
-  void Append(const Instance& inst, std::vector<unsigned>& indices);
-  bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj);
+  // The mesh an instance is drawn with: its kind's, or the coarse one when it looks small.
+  int MeshFor(const Instance& inst, const Mat4& viewProj, float pixelsPerUnit) const;
+  void Append(const Instance& inst, int mesh, std::vector<unsigned>& indices);
+  // The light's view and projection; *mirrored when the view turns the world's winding round.
+  bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj, bool* mirrored);
   void FitShadowMap(int viewPixels);
 
-  MeshCpu meshes_[kKindCount];
+  MeshCpu meshes_[kMeshCount];
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint skyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
@@ -79,7 +85,9 @@ class SceneRenderer {
   GlProgram lit_, matte_, depth_, sky_;
   std::vector<Instance> opaque_, transparent_;
   std::vector<Vertex> vertices_;
-  std::vector<unsigned> opaqueIdx_, transparentIdx_, casterIdx_, allIdx_;
+  // Casters: closed shapes, drawn with their far sides culled (the nearest surface is all the map
+  // keeps), and open ones (quads, mirrored copies) that must be drawn from both sides.
+  std::vector<unsigned> opaqueIdx_, transparentIdx_, casterIdx_, openCasterIdx_, allIdx_;
   std::vector<unsigned> firstVertex_;  // per collected instance, for the caster list
   Stats stats_;
 };

@@ -89,7 +89,10 @@ void main() {
 #ifndef MATTE
   vec3 v = normalize(uCamPos - vWorld);
   vec3 h = normalize(v + uToLight);
-  c += uLightColor * (pow(max(dot(n, h), 0.0), 48.0) * 0.18 * lit);
+  // x^48 as x^32 * x^16: five multiplies instead of a software exp and log.
+  float s1 = max(dot(n, h), 0.0);
+  float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  c += uLightColor * (s16 * s16 * s16 * 0.18 * lit);
 #endif
   float d = length(vWorld - uCamPos);
   float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;

@@ -20,6 +20,7 @@
 #include "engine/Log.h"
 #include "engine/backend/sdl/DiagnosticsOverlay.h"
 #include "engine/backend/sdl/SceneRenderer.h"
+#include "engine/backend/sdl/SceneStretch.h"
 #include "engine/backend/sdl/UiRenderer.h"
 
 namespace unpark {
@@ -62,6 +63,7 @@ SdlBackend::~SdlBackend() {
     // GL objects go while their context is current.
     overlay_.reset();
     ui_.reset();
+    stretch_.reset();
     scene_.reset();
     DestroyTarget();
     SDL_GL_DeleteContext(gl_);
@@ -127,8 +129,9 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
     SDL_SetWindowMinimumSize(window_, 180, 320);
   }
   scene_ = std::make_unique<SceneRenderer>();
+  stretch_ = std::make_unique<SceneStretch>();
   ui_ = std::make_unique<UiRenderer>();
-  if (!scene_->Init(opt_.shadowMapSize) || !ui_->Init()) {
+  if (!scene_->Init(opt_.shadowMapSize) || !stretch_->Init() || !ui_->Init()) {
     if (error) *error = "the renderer's shaders do not build (see the log)";
     return false;
   }
@@ -164,10 +167,11 @@ bool SdlBackend::CreateTarget(int w, int h, std::string* error) {
 void SdlBackend::DestroyTarget() {
   for (unsigned* fb : {&sceneFbo_, &sceneResolveFbo_, &fbo_})
     if (*fb) glDeleteFramebuffers(1, fb);
-  for (unsigned* rb : {&sceneColorRb_, &sceneDepthRb_, &sceneResolveRb_, &colorRb_, &depthRb_})
+  for (unsigned* rb : {&sceneColorRb_, &sceneDepthRb_, &colorRb_, &depthRb_})
     if (*rb) glDeleteRenderbuffers(1, rb);
+  if (sceneTex_) glDeleteTextures(1, &sceneTex_);
   sceneFbo_ = sceneResolveFbo_ = fbo_ = 0;
-  sceneColorRb_ = sceneDepthRb_ = sceneResolveRb_ = colorRb_ = depthRb_ = 0;
+  sceneColorRb_ = sceneDepthRb_ = sceneTex_ = colorRb_ = depthRb_ = 0;
 }
 
 void SdlBackend::SyncScreenSize() {
@@ -291,25 +295,33 @@ bool SdlBackend::SceneTarget(int w, int h) {
     glGenFramebuffers(1, &sceneFbo_);
     glGenRenderbuffers(1, &sceneColorRb_);
     glGenRenderbuffers(1, &sceneDepthRb_);
+    glGenTextures(1, &sceneTex_);
   }
+  // What gets stretched to the window: the resolved samples, or the view drawn straight into it.
+  glBindTexture(GL_TEXTURE_2D, sceneTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, w, h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+  if (sceneSamples_ > 0) {
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColorRb_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColorRb_);
+  } else {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
+  }
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepthRb_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_DEPTH_COMPONENT24, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepthRb_);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (ok && sceneSamples_ > 0) {
     // Samples are resolved at the buffer's own size; only then can the picture be stretched.
-    if (!sceneResolveFbo_) {
-      glGenFramebuffers(1, &sceneResolveFbo_);
-      glGenRenderbuffers(1, &sceneResolveRb_);
-    }
+    if (!sceneResolveFbo_) glGenFramebuffers(1, &sceneResolveFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneResolveFbo_);
-    glBindRenderbuffer(GL_RENDERBUFFER, sceneResolveRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneResolveRb_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTex_, 0);
     ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   sceneW_ = w;
@@ -362,10 +374,15 @@ void SdlBackend::Render() {
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       from = sceneResolveFbo_;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (sw == w && sh == h) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, target);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, target);
+      stretch_->Draw(sceneTex_, w, h);
+    }
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     scene_->Draw(w, h);

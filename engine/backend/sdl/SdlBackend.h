@@ -20,6 +20,7 @@ struct SDL_Window;
 namespace unpark {
 
 class SceneRenderer;
+class SceneStretch;
 class UiRenderer;
 class DiagnosticsOverlay;
 
@@ -100,7 +101,9 @@ class SdlBackend final : public Backend {
   unsigned long long lastTicks_ = 0, frameStart_ = 0;
   unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   int targetW_ = 0, targetH_ = 0;
-  unsigned sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0, sceneResolveFbo_ = 0, sceneResolveRb_ = 0;
+  // The 3-D view's buffer: drawn into sceneFbo_ (multisampled renderbuffers, resolved into
+  // sceneResolveFbo_, or straight into the texture), then sceneTex_ is stretched to the window.
+  unsigned sceneFbo_ = 0, sceneColorRb_ = 0, sceneDepthRb_ = 0, sceneResolveFbo_ = 0, sceneTex_ = 0;
   int sceneSamples_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneBroken_ = false;
@@ -117,6 +120,7 @@ class SdlBackend final : public Backend {
   std::array<float, 31> workMs_{};
   size_t workCount_ = 0;
   std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<SceneStretch> stretch_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<DiagnosticsOverlay> overlay_;
 };
