@@ -105,4 +105,15 @@ Vec3 UIBase::UIWorldPosition(const Node* widget) {
   return {p.x * s, p.y * s, 0};
 }
 
+Vec2 UIBase::DrawnSize(const Node* widget) {
+  if (!widget) return {};
+  const UIRect r = RectTransform::RectOf(widget);
+  Vec2 size{r.w, r.h};
+  for (const Node* n = widget; n && !n->GetComponent<Canvas>(); n = n->parent()) {
+    size.x *= std::fabs(n->localScale.x);
+    size.y *= std::fabs(n->localScale.y);
+  }
+  return size;
+}
+
 }  // namespace unpark
