@@ -145,12 +145,12 @@ void OpenWindow(const std::string& path) {
 }
 
 // A player well into the game, saved where start-up will read it.
-bool SeedRecord(int level) {
+bool SeedRecord(int level, bool tutorialsDone) {
   UserData u;
   u.emlvt = EmLvType::ORDINARY;
   u.lv = u.ordinarylv = level;
-  for (int32_t step : {NoviceManager::onvice_gamelv1, NoviceManager::onvice_gamelv2, NoviceManager::onvice_gamelv3})
-    u.novices.Add(step);
+  for (int32_t step = NoviceManager::onvice_gamelv1; step <= NoviceManager::onvice_home1; ++step)
+    if (tutorialsDone || step <= NoviceManager::onvice_gamelv3) u.novices.Add(step);
   u.isShowBoxNovice = true;
   u.signTime = Clock::NowMs();
   u.signDays = 1;
@@ -174,7 +174,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
     clock = std::make_shared<FixedClock>(o.clockMs, 0);
     Clock::SetWall(clock);
   }
-  if (o.recordLevel >= 0 && !SeedRecord(o.recordLevel)) {
+  if (o.recordLevel >= 0 && !SeedRecord(o.recordLevel, o.tutorialsDone)) {
     std::fprintf(stderr, "unpark: cannot write the record of level %d\n", o.recordLevel);
     return 1;
   }

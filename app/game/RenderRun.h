@@ -34,6 +34,8 @@ struct RenderRunOptions {
   // Negative: the data folder's record. Otherwise a fresh record stands at that ordinary level, with
   // the first levels' tutorials, the box tip and today's sign-in behind it.
   int recordLevel = -1;
+  // ... and with every tutorial behind it, too.
+  bool tutorialsDone = false;
   // The game loses the level on purpose (with untilResult: stops at the defeat window).
   bool lose = false;
   // The wall clock starts at this time (ms since 1970, UTC) and moves a frame's 1/60 s a frame;

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   [[maybe_unused]] bool galleryLose = cl.Flag("--gallery-lose");
   auto galleryDate = cl.Value("--gallery-date");
   auto galleryLevel = cl.Int("--gallery-level", &err);
+  [[maybe_unused]] bool galleryTutorialsDone = cl.Flag("--gallery-tutorials-done");
   long long galleryClockMs = -1;
   if (galleryDate) {
     int y = 0, m = 0, d = 0;
@@ -250,6 +251,7 @@ int main(int argc, char** argv) {
     ro.lose = galleryLose;
     ro.clockMs = galleryClockMs;
     ro.recordLevel = int(galleryLevel.value_or(-1));
+    ro.tutorialsDone = galleryTutorialsDone;
     ro.level = level.value_or("");
     ro.cameraType = int(camera.value_or(0));
     ro.frames = frames.value_or(screenshot ? 30 : 300);
