@@ -135,6 +135,23 @@ bool ResultWaiting() {
   Node* c = ui ? ui->GetCurPOPContent() : nullptr;
   return c && c->GetComponent<ResultUI>() && !ui->IsTouchLock();
 }
+// A run that keeps one picture draws only its last frames: the world goes through every frame,
+// the renderer (the run's most costly part) only through those.
+class LastFramesOnly final : public Backend {
+ public:
+  explicit LastFramesOnly(Backend& real) : real_(real) {}
+  void PollInput() override { real_.PollInput(); }
+  void Render() override {
+    if (draw) real_.Render();
+  }
+  bool QuitRequested() const override { return real_.QuitRequested(); }
+  float NextDelta() override { return real_.NextDelta(); }
+  bool draw = false;
+
+ private:
+  Backend& real_;
+};
+
 // Opens a pop-up; the skin reward window is handed a skin to announce, as its callers do.
 void OpenWindow(const std::string& path) {
   if (path != RewardUI::kTemplate) return UIBase::Ins()->ShowPOPWin(path);
@@ -156,6 +173,9 @@ bool SeedRecord(int level, bool tutorialsDone) {
   u.signDays = 1;
   return Prefs::SetString(DataManager::kSaveKey, u.Serialize());
 }
+
+// Frames drawn at the end of a run: the last is the picture, the one before warms the renderer.
+constexpr long long kDrawnFrames = 2;
 
 // Frames for the results window's bars to fill before the picture.
 constexpr long long kResultSettleFrames = 90;
@@ -188,7 +208,10 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
   if (o.lose) loser = std::make_unique<GalleryLoser>();
   long long stopAt = -1;
   int rc = 0;
+  LastFramesOnly gate(s.backend);
+  engine.SetBackend(&gate);
   for (long long f = 0; f < frames && !StopRequested(); ++f) {
+    gate.draw = f + kDrawnFrames >= frames || (stopAt >= 0 && f + kDrawnFrames > stopAt);
     script.QueueFrame(f);
     if (!o.openWindow.empty() && f == o.openAt) OpenWindow(o.openWindow);
     if (!o.openPage.empty() && f == o.pageAt) UIBase::Ins()->MoveWinAinm(o.openPage, true);
@@ -216,6 +239,7 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
       break;
     }
   }
+  engine.SetBackend(&s.backend);
   if (o.untilResult && stopAt < 0) {
     std::fprintf(stderr, "unpark: no results window within %lld frames\n", frames);
     rc = 2;
