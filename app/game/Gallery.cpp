@@ -64,7 +64,8 @@ std::string ReadAll(const std::string& path) {
 
 // The report's lists are empty exactly when nothing was found.
 bool ReportClean(const std::string& json) {
-  return json.find("\"overflows\": []") != std::string::npos && json.find("\"overlaps\": []") != std::string::npos;
+  return json.find("\"overflows\": []") != std::string::npos && json.find("\"overlaps\": []") != std::string::npos &&
+         json.find("\"offscreen\": []") != std::string::npos;
 }
 
 std::string Html(const std::string& s) {
