@@ -49,7 +49,10 @@ void NoviceManager::OnNovice(int32_t type, const std::string& subtype, Vec3 wher
   if (type < onvice_gamelv1 || type > onvice_home1) return;
   const float a = Aspect();
   if (subtype == "start") {
-    if (type == onvice_slot) ShowNoviceUI("gameres/frame12", where, size, a < 1.45f ? 0.75f : a < 1.71f ? 0.88f : 1, 1);
+    // A hole of the target's own drawn size needs no guess from the screen's shape.
+    const bool sized = size.x > 0 && size.y > 0;
+    if (type == onvice_slot)
+      ShowNoviceUI("gameres/frame12", where, size, sized ? 1 : a < 1.45f ? 0.75f : a < 1.71f ? 0.88f : 1, 1);
     if (type == onvice_home) ShowNoviceUI("gameres/home/ground2", where, {}, 1, 1);
     if (type == onvice_home1) ShowNoviceUI("gameres/circle2", where, size, a < 1.45f ? 0.6f : 0.75f, 1);
     return;

@@ -49,15 +49,22 @@ void NoviceUI::PlaceHole(Vec3 p, Vec2 hole) {
     SetSize(frame, hole);
   }
   const float hw = hole.x / 2, hh = hole.y / 2;
-  // Each panel reaches a unit over the edge it shares with the next, so no seam shows between them.
-  constexpr float o = 1;
-  const Vec3 corners[4] = {{p.x - hw - o, p.y + hh, 0}, {p.x + hw, p.y + hh + o, 0}, {p.x + hw + o, p.y - hh, 0},
-                           {p.x - hw, p.y - hh - o, 0}};
+  const float w = float(ui->uiwidth), h = float(ui->uiheight);
+  // Bands above and below the hole span the whole width, the pieces beside it only its height:
+  // the panels meet edge to edge and never overlap (an overlap of the dim shows as a dark seam).
+  struct Panel {
+    Vec3 at;  // the corner the template's pivot names
+    Vec2 size;
+  };
+  const Panel panels[4] = {{{-w, p.y + hh, 0}, {2 * w, h}},        // bg1, lower left: above
+                           {{p.x + hw, p.y + hh, 0}, {w, hole.y}},  // bg2, upper left: right
+                           {{w, p.y - hh, 0}, {2 * w, h}},          // bg3, upper right: below
+                           {{p.x - hw, p.y - hh, 0}, {w, hole.y}}};  // bg4, lower right: left
   for (int i = 0; i < 4; ++i)
     if (Node* panel = bgs[size_t(i + 1)].get()) {
       panel->SetActive(true);
-      SetSize(panel, {float(ui->uiwidth), float(ui->uiheight)});
-      panel->localPosition = corners[i];
+      SetSize(panel, panels[i].size);
+      panel->localPosition = panels[i].at;
     }
 }
 

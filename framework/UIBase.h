@@ -132,8 +132,11 @@ class UIBase : public MonoSingleton<UIBase> {
                      const std::vector<Node*>& rights, const std::vector<Node*>& centers, float adheight = 0);
   // Projects with the main camera ("") or the UI camera ("UICamera"); canvas-centred UI units.
   Vec3 WorldToScreenPoint(Vec3 wpos, const std::string& cameraName = "");
-  // Where the UI camera sees a widget: its pivot in screen pixels (z 0).
+  // Where the UI camera sees a widget: its pivot in screen pixels (z 0), moved by its ancestors'
+  // scales and turns as the UI is drawn.
   static Vec3 UIWorldPosition(const Node* widget);
+  // The widget's rect size in canvas units as drawn: times its own and its ancestors' scales.
+  static Vec2 DrawnSize(const Node* widget);
   // The same widget as a position on the windows layer (canvas-centred UI units): where an overlay
   // there puts a child to sit on it.
   Vec3 LayerPosition(const Node* widget) { return WorldToScreenPoint(UIWorldPosition(widget), "UICamera"); }

@@ -4,10 +4,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -45,12 +48,12 @@ pid_t StartChild(const std::string& self, const std::vector<std::string>& args, 
   return err == 0 ? pid : -1;
 }
 
-// The child's exit code, or -1 when it did not end by itself.
-int WaitChild(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// The ordinary level of the record the later screens' shots start from: past every screen's
+// unlock, with no tutorial of its own.
+constexpr const char* kLaterLevel = "15";
+
+// Runs side by side at most.
+constexpr size_t kMaxParallelRuns = 6;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
@@ -61,7 +64,8 @@ std::string ReadAll(const std::string& path) {
 
 // The report's lists are empty exactly when nothing was found.
 bool ReportClean(const std::string& json) {
-  return json.find("\"overflows\": []") != std::string::npos && json.find("\"overlaps\": []") != std::string::npos;
+  return json.find("\"overflows\": []") != std::string::npos && json.find("\"overlaps\": []") != std::string::npos &&
+         json.find("\"offscreen\": []") != std::string::npos;
 }
 
 std::string Html(const std::string& s) {
@@ -78,6 +82,8 @@ std::string Html(const std::string& s) {
 }  // namespace
 
 const std::vector<GalleryShot>& Gallery::Shots() {
+  // Every run keeps one calendar day (the sign-in and the season depend on it), outside the
+  // Christmas season but for its own shop.
   static const std::vector<GalleryShot> shots = {
       {"startup", "the start-up screen", {"--frames", "4"}},
       {"level", "the first level, ready to play", {"--frames", "240"}},
@@ -88,7 +94,35 @@ const std::vector<GalleryShot>& Gallery::Shots() {
       {"win_zh", "a win in Chinese", {"--frames", "3000", "--gallery-autoplay", "--gallery-until-result"}, "zh_TW.UTF-8"},
       {"settings", "the settings window", {"--frames", "300", "--gallery-open", "prefabs/settingui@200"}},
       {"language", "the language window", {"--frames", "300", "--gallery-open", "prefabs/languageui@200"}},
-      {"skins", "the skin shop", {"--frames", "330", "--gallery-press", "left/btn1@240"}},
+      // From here on a player well into the game (the later screens open from its buttons).
+      {"loss", "a loss (out of moves) and its defeat window",
+       {"--gallery-level", kLaterLevel, "--frames", "3000", "--gallery-lose", "--gallery-until-result"}},
+      {"loss_de", "a loss in German", {"--gallery-level", kLaterLevel, "--frames", "3000", "--gallery-lose",
+                                       "--gallery-until-result"}, "de_DE.UTF-8"},
+      {"slot", "the skin shop's slot machine with its tutorial",
+       {"--gallery-level", kLaterLevel, "--frames", "330", "--gallery-press", "left/btn1@240"}},
+      {"skins", "the skin shop's car skins",
+       {"--gallery-level", kLaterLevel, "--gallery-tutorials-done", "--frames", "420", "--gallery-press",
+        "left/btn1@240,Toggle1@350"}},
+      {"reward", "a won skin", {"--gallery-level", kLaterLevel, "--frames", "330", "--gallery-open", "prefabs/rewardui@200"}},
+      {"challenges", "the challenge list and its reward track",
+       {"--gallery-level", kLaterLevel, "--frames", "330", "--gallery-page", "prefabs/difficultyui@200"}},
+      {"sign", "the daily sign-in", {"--gallery-level", kLaterLevel, "--frames", "300", "--gallery-open", "prefabs/signui@200"}},
+      {"tasks", "the daily tasks and their reward track",
+       {"--gallery-level", kLaterLevel, "--frames", "330", "--gallery-page", "prefabs/taskui@200"}},
+      {"christmas", "the Christmas sock shop",
+       {"--gallery-level", kLaterLevel, "--frames", "330", "--gallery-page", "prefabs/christmasui@200"}, "", "2026-12-20"},
+      {"home", "the home city",
+       {"--gallery-level", kLaterLevel, "--frames", "360", "--gallery-page", "prefabs/home@200"}},
+      {"homesel", "the list of cities", {"--gallery-level", kLaterLevel, "--frames", "420", "--gallery-page",
+                                          "prefabs/home@200", "--gallery-press", "selBtn@330"}},
+      {"homepop", "buying a plot in the home city", {"--gallery-level", kLaterLevel, "--frames", "420", "--gallery-page",
+                                                      "prefabs/home@200", "--gallery-press", "house1/bg@330"}},
+      {"hometutorial", "the tutorial after the first house: collect its coins",
+       {"--gallery-level", kLaterLevel, "--frames", "640", "--gallery-page", "prefabs/home@200", "--gallery-press",
+        "house1/bg@330,okok@420"}},
+      {"boxtip", "the gift box tip",
+       {"--gallery-level", kLaterLevel, "--frames", "300", "--gallery-open", "prefabs/boxnoviceui@200"}},
       {"challenge", "a challenge level's board", {"--frames", "200", "--level", "1_0"}},
       {"rescue", "a rescue level's board", {"--frames", "200", "--level", "2_0"}},
       {"boss", "a boss level's board", {"--frames", "200", "--level", "3_0"}},
@@ -110,40 +144,64 @@ int Gallery::Run(const std::string& dir, const std::string& self) {
     return 1;
   }
   const fs::path work = fs::path(dir) / ".runs";
-  int bad = 0;
-  std::string rows;
-  for (const GalleryShot& shot : Shots()) {
-    rows += "<h2>" + Html(shot.what) + "</h2>\n<div class=\"row\">\n";
-    // The sizes of one shot run side by side, each in its own data folder.
-    std::vector<pid_t> runs;
-    for (const std::string& size : Sizes()) {
-      const std::string base = shot.name + "_" + size;
-      const fs::path data = work / base;
+  // Every picture is a run of its own in its own data folder; a few run side by side (the machine
+  // is shared: not one a core).
+  struct Job {
+    const GalleryShot* shot;
+    std::string size, base;
+    pid_t pid = -1;
+    int rc = -1;
+  };
+  std::vector<Job> jobs;
+  for (const GalleryShot& shot : Shots())
+    for (const std::string& size : Sizes()) jobs.push_back({&shot, size, shot.name + "_" + size});
+  const size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, kMaxParallelRuns);
+  std::map<pid_t, Job*> running;
+  size_t next = 0;
+  while (next < jobs.size() || !running.empty()) {
+    while (next < jobs.size() && running.size() < parallel) {
+      Job& job = jobs[next++];
+      const fs::path data = work / job.base;
       fs::remove_all(data, ec);
       fs::create_directories(data, ec);
-      const std::string png = (fs::path(dir) / (base + ".png")).string();
-      std::vector<std::string> args{"--data-dir", data.string(), "--size", size, "--screenshot", png, "--seed", "7",
-                                    "--gallery-report", (work / (base + ".json")).string()};
-      args.insert(args.end(), shot.args.begin(), shot.args.end());
-      runs.push_back(StartChild(self, args, (work / (base + ".log")).string(), shot.locale));
+      const std::string png = (fs::path(dir) / (job.base + ".png")).string();
+      std::vector<std::string> args{"--data-dir", data.string(), "--size", job.size, "--screenshot", png, "--seed", "7",
+                                    "--gallery-date", job.shot->date, "--gallery-report",
+                                    (work / (job.base + ".json")).string()};
+      args.insert(args.end(), job.shot->args.begin(), job.shot->args.end());
+      job.pid = StartChild(self, args, (work / (job.base + ".log")).string(), job.shot->locale);
+      if (job.pid > 0) running[job.pid] = &job;
     }
-    for (size_t k = 0; k < Sizes().size(); ++k) {
-      const std::string& size = Sizes()[k];
-      const std::string base = shot.name + "_" + size;
-      const int rc = WaitChild(runs[k]);
-      const std::string json = rc == 0 ? ReadAll((work / (base + ".json")).string()) : "";
-      std::string verdict = "ok";
-      if (rc != 0) verdict = "the run failed (exit " + std::to_string(rc) + ", see .runs/" + base + ".log)";
-      else if (!ReportClean(json)) verdict = "text problems: " + json;
-      if (verdict != "ok") {
-        ++bad;
-        std::fprintf(stderr, "unpark: --gallery: %s: %s\n", base.c_str(), verdict.c_str());
-      }
-      rows += "<figure><img src=\"" + base + ".png\" alt=\"" + Html(shot.what) + " at " + size +
-              "\"><figcaption>" + size + (verdict == "ok" ? "" : " &mdash; " + Html(verdict)) + "</figcaption></figure>\n";
+    if (running.empty()) continue;
+    int status = 0;
+    const pid_t done = waitpid(-1, &status, 0);
+    if (done < 0) break;
+    if (auto it = running.find(done); it != running.end()) {
+      it->second->rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      running.erase(it);
     }
-    rows += "</div>\n";
   }
+  int bad = 0;
+  std::string rows;
+  const GalleryShot* shown = nullptr;
+  for (const Job& job : jobs) {
+    if (job.shot != shown) {
+      rows += std::string(shown ? "</div>\n" : "") + "<h2>" + Html(job.shot->what) + "</h2>\n<div class=\"row\">\n";
+      shown = job.shot;
+    }
+    const std::string json = job.rc == 0 ? ReadAll((work / (job.base + ".json")).string()) : "";
+    std::string verdict = "ok";
+    if (job.rc != 0) verdict = "the run failed (exit " + std::to_string(job.rc) + ", see .runs/" + job.base + ".log)";
+    else if (!ReportClean(json)) verdict = "problems on screen: " + json;
+    if (verdict != "ok") {
+      ++bad;
+      std::fprintf(stderr, "unpark: --gallery: %s: %s\n", job.base.c_str(), verdict.c_str());
+    }
+    rows += "<figure><img src=\"" + job.base + ".png\" alt=\"" + Html(job.shot->what) + " at " + job.size +
+            "\"><figcaption>" + job.size + (verdict == "ok" ? "" : " &mdash; " + Html(verdict)) +
+            "</figcaption></figure>\n";
+  }
+  if (shown) rows += "</div>\n";
   std::ofstream index(fs::path(dir) / "index.html");
   index << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>unpark gallery</title>\n"
            "<style>body{font-family:sans-serif;background:#222;color:#eee} .row{display:flex;gap:16px;"
@@ -151,8 +209,7 @@ int Gallery::Run(const std::string& dir, const std::string& self) {
         << "<h1>unpark gallery</h1>\n<p>" << (bad ? std::to_string(bad) + " pictures with problems" : "every text fits")
         << "</p>\n"
         << rows;
-  std::printf("{\"gallery\": \"%s\", \"pictures\": %zu, \"problems\": %d}\n", dir.c_str(),
-              Shots().size() * Sizes().size(), bad);
+  std::printf("{\"gallery\": \"%s\", \"pictures\": %zu, \"problems\": %d}\n", dir.c_str(), jobs.size(), bad);
   return bad ? 1 : 0;
 }
 

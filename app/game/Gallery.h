@@ -12,6 +12,7 @@ struct GalleryShot {
   std::string what;                 // the caption on the index page
   std::vector<std::string> args;    // options of the run that takes it
   std::string locale;               // the system language of that run ("" = this one's)
+  std::string date = "2026-06-15";  // the run's calendar day (YYYY-MM-DD)
 };
 
 class Gallery {

@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/Log.h"
 #include "engine/model/MeshRenderer.h"
+#include "framework/I18NManager.h"
 #include "framework/LocalEvent.h"
 #include "framework/UIBase.h"
 #include "framework/ui/AtlasSprites.h"
@@ -23,6 +24,8 @@
 
 namespace unpark {
 namespace {
+
+constexpr const char* kLanguageTable = "config/language";
 
 struct OpenedGame {
   CompRef<Game> game;
@@ -98,6 +101,8 @@ bool LevelScene::Open(const std::string& key, int cameraType, std::string* error
   // No start-up ran to load the base windows, which measure the screen: the bubbles over the
   // board are sized from it.
   if (UIBase* ui = UIBase::Ins(); ui->uiwidth <= 0) ui->UpdateScreenMetrics();
+  // Nor the language table: the windows' texts are its keys until it is read, as start-up does.
+  if (I18NManager* i18n = I18NManager::Ins(); !i18n->IsLoaded()) i18n->InitLanguage(kLanguageTable, nullptr);
 
   Node* board = Node::Create("board");
   Game* game = board->AddComponent<Game>();

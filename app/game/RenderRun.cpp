@@ -14,15 +14,18 @@
 #include "app/common/AppSetup.h"
 #include "app/common/Autoplay.h"
 #include "app/game/FrameScript.h"
+#include "app/game/GalleryLoser.h"
 #include "app/game/LevelScene.h"
 #include "app/game/LevelView.h"
 #include "app/game/UiReport.h"
 #include "board/Game.h"
 #include "engine/Camera.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Prefs.h"
 #include "engine/Scene.h"
 #include "engine/backend/sdl/ImageIO.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -31,7 +34,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "framework/UIBase.h"
+#include "features/NoviceManager.h"
+#include "progress/record/DataManager.h"
+#include "progress/record/UserData.h"
 #include "progress/screens/ResultUI.h"
+#include "progress/screens/RewardUI.h"
 
 namespace unpark {
 namespace {
@@ -128,6 +135,48 @@ bool ResultWaiting() {
   Node* c = ui ? ui->GetCurPOPContent() : nullptr;
   return c && c->GetComponent<ResultUI>() && !ui->IsTouchLock();
 }
+// A run that keeps one picture draws only its last frames: the world goes through every frame,
+// the renderer (the run's most costly part) only through those.
+class LastFramesOnly final : public Backend {
+ public:
+  explicit LastFramesOnly(Backend& real) : real_(real) {}
+  void PollInput() override { real_.PollInput(); }
+  void Render() override {
+    if (draw) real_.Render();
+  }
+  bool QuitRequested() const override { return real_.QuitRequested(); }
+  float NextDelta() override { return real_.NextDelta(); }
+  bool draw = false;
+
+ private:
+  Backend& real_;
+};
+
+// Opens a pop-up; the skin reward window is handed a skin to announce, as its callers do.
+void OpenWindow(const std::string& path) {
+  if (path != RewardUI::kTemplate) return UIBase::Ins()->ShowPOPWin(path);
+  UIBase::Ins()->ShowPOPWin(path, [](Node* content) {
+    constexpr int kSlotSkin = 1005, kThreePieces = 1;  // a slot prize that takes three pieces
+    if (auto* r = content ? content->GetComponent<RewardUI>() : nullptr) r->Init(kSlotSkin, kThreePieces, nullptr, 0);
+  });
+}
+
+// A player well into the game, saved where start-up will read it.
+bool SeedRecord(int level, bool tutorialsDone) {
+  UserData u;
+  u.emlvt = EmLvType::ORDINARY;
+  u.lv = u.ordinarylv = level;
+  for (int32_t step = NoviceManager::onvice_gamelv1; step <= NoviceManager::onvice_home1; ++step)
+    if (tutorialsDone || step <= NoviceManager::onvice_gamelv3) u.novices.Add(step);
+  u.isShowBoxNovice = true;
+  u.signTime = Clock::NowMs();
+  u.signDays = 1;
+  return Prefs::SetString(DataManager::kSaveKey, u.Serialize());
+}
+
+// Frames drawn at the end of a run: the last is the picture, the one before warms the renderer.
+constexpr long long kDrawnFrames = 2;
+
 // Frames for the results window's bars to fill before the picture.
 constexpr long long kResultSettleFrames = 90;
 
@@ -140,41 +189,66 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
     std::fprintf(stderr, "unpark: %s\n", err.c_str());
     return 2;
   }
+  std::shared_ptr<FixedClock> clock;
+  if (o.clockMs >= 0) {
+    clock = std::make_shared<FixedClock>(o.clockMs, 0);
+    Clock::SetWall(clock);
+  }
+  if (o.recordLevel >= 0 && !SeedRecord(o.recordLevel, o.tutorialsDone)) {
+    std::fprintf(stderr, "unpark: cannot write the record of level %d\n", o.recordLevel);
+    return 1;
+  }
   Session s;
   if (int rc = OpenSession(s, o)) return rc;
   Engine& engine = Engine::Get();
   long long frames = std::max(1LL, o.frames);
   std::unique_ptr<AutoplayDriver> player;
   if (o.autoplay) player = std::make_unique<AutoplayDriver>(1);
+  std::unique_ptr<GalleryLoser> loser;
+  if (o.lose) loser = std::make_unique<GalleryLoser>();
   long long stopAt = -1;
+  int rc = 0;
+  LastFramesOnly gate(s.backend);
+  engine.SetBackend(&gate);
   for (long long f = 0; f < frames && !StopRequested(); ++f) {
+    gate.draw = f + kDrawnFrames >= frames || (stopAt >= 0 && f + kDrawnFrames > stopAt);
     script.QueueFrame(f);
-    if (!o.openWindow.empty() && f == o.openAt) UIBase::Ins()->ShowPOPWin(o.openWindow);
-    if (!o.pressWidget.empty() && (f == o.pressAt || f == o.pressAt + 3)) {
-      Node* n = FindProbe(o.pressWidget);
+    if (!o.openWindow.empty() && f == o.openAt) OpenWindow(o.openWindow);
+    if (!o.openPage.empty() && f == o.pageAt) UIBase::Ins()->MoveWinAinm(o.openPage, true);
+    for (const RenderRunOptions::Press& press : o.presses) {
+      if (f != press.at && f != press.at + 3) continue;
+      Node* n = FindProbe(press.widget);
       Vec2 at;
       Color unused;
-      if (n && ProbeWidget(n, &at, &unused))
-        Input::Queue({f == o.pressAt ? PointerType::Down : PointerType::Up, at, 0});
-      else if (f == o.pressAt)
-        std::fprintf(stderr, "unpark: --gallery-press %s: no such visible widget\n", o.pressWidget.c_str());
+      if (n && ProbeWidget(n, &at, &unused)) {
+        Input::Queue({f == press.at ? PointerType::Down : PointerType::Up, at, 0});
+      } else if (f == press.at) {
+        std::fprintf(stderr, "unpark: --gallery-press %s: no such visible widget\n", press.widget.c_str());
+        rc = 2;
+      }
     }
     engine.RunFrame(1.0f / 60.0f);
-    if (player && stopAt < 0) {
+    if (clock) clock->Advance(1000 / 60);
+    if ((player || loser) && stopAt < 0) {
       if (o.untilResult && ResultWaiting()) stopAt = f + kResultSettleFrames;
-      else player->Tick();
+      else if (player) player->Tick();
+      else loser->Tick();
     }
     if (stopAt >= 0 && f >= stopAt) {
       frames = f + 1;
       break;
     }
   }
+  engine.SetBackend(&s.backend);
+  if (o.untilResult && stopAt < 0) {
+    std::fprintf(stderr, "unpark: no results window within %lld frames\n", frames);
+    rc = 2;
+  }
   std::vector<unsigned char> px;
   int w = 0, h = 0;
-  int rc = 0;
   if (!s.backend.ReadFrame(&px, &w, &h) || !WritePng(o.screenshot, w, h, px.data())) {
     std::fprintf(stderr, "unpark: cannot write the screenshot %s\n", o.screenshot.c_str());
-    rc = 1;
+    rc = rc ? rc : 1;
   }
   std::string probes;
   Camera* cam = Camera::main();

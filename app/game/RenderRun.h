@@ -22,9 +22,25 @@ struct RenderRunOptions {
   bool untilResult = false;
   std::string openWindow;
   long long openAt = 0;
-  // ... or a widget (a --probe-node name) is pressed at its centre at a frame.
-  std::string pressWidget;
-  long long pressAt = 0;
+  // ... or a page slides in at a frame ...
+  std::string openPage;
+  long long pageAt = 0;
+  // ... and widgets (--probe-node names) are pressed at their centres, each at its frame.
+  struct Press {
+    std::string widget;
+    long long at = 0;
+  };
+  std::vector<Press> presses;
+  // Negative: the data folder's record. Otherwise a fresh record stands at that ordinary level, with
+  // the first levels' tutorials, the box tip and today's sign-in behind it.
+  int recordLevel = -1;
+  // ... and with every tutorial behind it, too.
+  bool tutorialsDone = false;
+  // The game loses the level on purpose (with untilResult: stops at the defeat window).
+  bool lose = false;
+  // The wall clock starts at this time (ms since 1970, UTC) and moves a frame's 1/60 s a frame;
+  // negative: the system's clock.
+  long long clockMs = -1;
   std::string uiReport;
 };
 

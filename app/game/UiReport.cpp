@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/TextTextures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace unpark {
@@ -20,6 +21,7 @@ struct TextBox {
   std::string path, window;
   const UIText* text = nullptr;
   UIRect rect;  // canvas units
+  bool scrolled = false;  // inside a scroll view, which shows only what is in its rect
 };
 
 std::string Escape(const std::string& s) {
@@ -36,13 +38,14 @@ std::string Escape(const std::string& s) {
 }
 
 // Texts under `n` that a player can see. `window` is the first node under the canvas's layer.
-void Collect(Node* n, const std::string& path, int depth, std::string window, std::vector<TextBox>& out) {
+void Collect(Node* n, const std::string& path, int depth, std::string window, bool scrolled, std::vector<TextBox>& out) {
   if (!n->activeSelf() || n->destroyed()) return;
   const std::string p = path.empty() ? n->name : path + "/" + n->name;
   if (depth == 2) window = p;
   if (auto* t = n->GetComponent<UIText>(); t && !t->text.empty() && t->alpha * t->color.a > 0.05f)
-    if (auto* rt = n->GetComponent<RectTransform>()) out.push_back({p, window, t, rt->WorldRect()});
-  for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), p, depth + 1, window, out);
+    if (auto* rt = n->GetComponent<RectTransform>()) out.push_back({p, window, t, rt->WorldRect(), scrolled});
+  scrolled = scrolled || n->GetComponent<ScrollView>();
+  for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), p, depth + 1, window, scrolled, out);
 }
 
 bool Overlap(const UIRect& a, const UIRect& b) {
@@ -55,11 +58,20 @@ bool Overlap(const UIRect& a, const UIRect& b) {
 UiReport CheckUiTexts() {
   std::vector<TextBox> boxes;
   for (Node* root : Scenes::Active().roots())
-    if (root->GetComponent<Canvas>()) Collect(root, "", 0, "", boxes);
+    if (root->GetComponent<Canvas>()) Collect(root, "", 0, "", false, boxes);
   const float scale = Canvas::ScaleFactor();
   TextTextures fonts;
   UiReport r;
-  std::string overflows, overlaps;
+  std::string overflows, overlaps, offscreen;
+  const Vec2 canvas = Canvas::CanvasSize();
+  for (const TextBox& b : boxes) {
+    // Off the screen (by more than a rounding): a scroll view's rows are cut at its own rect.
+    const UIRect& q = b.rect;
+    if (!b.scrolled && (q.x < -2 || q.y < -2 || q.x + q.w > canvas.x + 2 || q.y + q.h > canvas.y + 2)) {
+      offscreen += std::string(offscreen.empty() ? "" : ", ") + "\"" + Escape(b.path) + "\"";
+      ++r.problems;
+    }
+  }
   for (const TextBox& b : boxes) {
     const UIText* t = b.text;
     const int px = std::max(2, int(std::lround(t->fontSize * scale)));
@@ -83,7 +95,7 @@ UiReport CheckUiTexts() {
       ++r.problems;
     }
   r.json = "{\"texts\": " + std::to_string(boxes.size()) + ", \"overflows\": [" + overflows + "], \"overlaps\": [" +
-           overlaps + "]}";
+           overlaps + "], \"offscreen\": [" + offscreen + "]}";
   return r;
 }
 

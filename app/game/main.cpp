@@ -30,6 +30,7 @@
 #include "services/Services.h"
 #include "engine/Scene.h"
 #include "tables/MapConfig.h"
+#include "board/GameModel.h"
 #include "board/TouchLocks.h"
 #include "engine/AudioDevice.h"
 #include "framework/DiagnosticsReadout.h"
@@ -122,6 +123,20 @@ int main(int argc, char** argv) {
   auto galleryOpen = cl.Value("--gallery-open");
   auto galleryPress = cl.Value("--gallery-press");
   auto galleryReport = cl.Value("--gallery-report");
+  auto galleryPage = cl.Value("--gallery-page");
+  [[maybe_unused]] bool galleryLose = cl.Flag("--gallery-lose");
+  auto galleryDate = cl.Value("--gallery-date");
+  auto galleryLevel = cl.Int("--gallery-level", &err);
+  [[maybe_unused]] bool galleryTutorialsDone = cl.Flag("--gallery-tutorials-done");
+  long long galleryClockMs = -1;
+  if (galleryDate) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(galleryDate->c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) != 3 || m < 1 || m > 12 || d < 1 || d > 31)
+      err = "--gallery-date needs YYYY-MM-DD, got '" + *galleryDate + "'";
+    else
+      galleryClockMs = (GameModel::DaysFromCivil(y, m, d) * 86400 + 12 * 3600) * 1000LL;  // noon UTC
+  }
   int width = 720, height = 1280;
   if (size) {
     char x = 0;
@@ -219,11 +234,25 @@ int main(int argc, char** argv) {
       ro.openWindow = galleryOpen->substr(0, at);
       ro.openAt = at == std::string::npos ? 0 : std::atoll(galleryOpen->c_str() + at + 1);
     }
-    if (galleryPress) {
-      size_t at = galleryPress->rfind('@');
-      ro.pressWidget = galleryPress->substr(0, at);
-      ro.pressAt = at == std::string::npos ? 0 : std::atoll(galleryPress->c_str() + at + 1);
+    if (galleryPage) {
+      size_t at = galleryPage->rfind('@');
+      ro.openPage = galleryPage->substr(0, at);
+      ro.pageAt = at == std::string::npos ? 0 : std::atoll(galleryPage->c_str() + at + 1);
     }
+    // "A@F1,B@F2": one press after the other.
+    for (size_t start = 0; galleryPress && start < galleryPress->size();) {
+      size_t comma = galleryPress->find(',', start);
+      std::string one = galleryPress->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      size_t at = one.rfind('@');
+      if (!one.empty())
+        ro.presses.push_back({one.substr(0, at), at == std::string::npos ? 0 : std::atoll(one.c_str() + at + 1)});
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    ro.lose = galleryLose;
+    ro.clockMs = galleryClockMs;
+    ro.recordLevel = int(galleryLevel.value_or(-1));
+    ro.tutorialsDone = galleryTutorialsDone;
     ro.level = level.value_or("");
     ro.cameraType = int(camera.value_or(0));
     ro.frames = frames.value_or(screenshot ? 30 : 300);

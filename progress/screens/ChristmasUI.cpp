@@ -58,7 +58,7 @@ void ChristmasUI::Start() {
   const UserData* u = User();
   if (Node* bar = t ? t->FindChild("bar") : nullptr; bar && u) {
     SetFill(bar->FindChild("bar"), rules::DailySockFill(*u));
-    SetTxt(bar->FindChild("txt"), L("daily_availiable") + ":" + std::to_string(u->dailySock) + "/" +
+    SetTxt(bar->FindChild("txt"), L("daily_availiable") + ": " + std::to_string(u->dailySock) + "/" +
                                       std::to_string(GameModel::christams_dailySock));
   }
 

@@ -292,7 +292,8 @@ void GameUI::OnSkinBtn() {
     if (GameUIServices::IsNovice(kNoviceSlot)) {
       Node* buy = page ? page->FindDeep("slotBuyBtn") : nullptr;
       Vec3 p = buy ? UIBase::Ins()->LayerPosition(buy) : Vec3{};
-      LocalEvent::Send("novice", kNoviceSlot, std::string("start"), p, Vec2{});
+      // The hole takes the button's drawn size, so it frames the button at any screen shape.
+      LocalEvent::Send("novice", kNoviceSlot, std::string("start"), p, UIBase::DrawnSize(buy));
     }
     LocalEvent::Send("novice", kNoviceSkin, std::string("end"), Vec3{}, Vec2{});
   });

@@ -39,13 +39,16 @@ void Homesel::Start() {
   int curlv = rules::HomeLevel(*u);
   cities.push_back({0, int(cities.size()) + 1});  // the cities still to come
   float y = 20;
+  int ordinal = 0;
   for (const rules::CityUnlock& c : cities) {
+    ++ordinal;
     Node* e = tpl->Instantiate(content);
     e->name = "city" + std::to_string(c.homeId);
     e->SetActive(true);
     e->localPosition = {0, -y, 0};
     y += kEntryHeight;
-    SetText(e->FindDeep("title"), Formatted("city", c.level));
+    // Cities are named by their place in the list; the level that unlocks one is on its lock.
+    SetText(e->FindDeep("title"), Formatted("city", ordinal));
     Node* lock = e->FindChild("lock");
     for (const char* k : {"coming", "home", "yes", "no"}) Show(e->FindDeep(k), false);
     Show(lock, false);

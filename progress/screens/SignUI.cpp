@@ -65,10 +65,11 @@ void SignUI::_ShowStep(int i, bool claimed) {
   Node* icon = it->FindChild("icon");
   Node* num = it->FindChild("num");
   if (r.kind == rules::SignKind::Skin) {
-    SetSprite(icon, "gameres/skin/" + std::to_string(r.value), {180, 180});
+    // The skin takes the count's place under the day's name, clear of it.
+    SetSprite(icon, "gameres/skin/" + std::to_string(r.value), {160, 160});
     if (icon) {
       Vec2 p = Pos(icon);
-      SetPos(icon, {p.x, p.y - 10});
+      SetPos(icon, {p.x, p.y - 30});
     }
     Show(num, false);
   } else {

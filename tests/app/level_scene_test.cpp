@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "framework/I18NManager.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace unpark {
@@ -77,6 +78,13 @@ TEST_F(LevelSceneTest, BuildsTheShippedLevelWithItsCameraAndLayers) {
     EXPECT_GT(s.z, 0);
     EXPECT_TRUE(s.x > 0 && s.x < 720 && s.y > 0 && s.y < 1280) << s.x << "," << s.y;
   }
+}
+
+TEST_F(LevelSceneTest, ALevelOpenedOnItsOwnSpeaksTheLanguageNotTheTableKeys) {
+  ASSERT_NE(OpenPlayable("0_0"), nullptr);
+  for (int i = 0; i < 60 && !I18NManager::Ins()->IsLoaded(); ++i) Frames(1);
+  EXPECT_TRUE(I18NManager::Ins()->IsLoaded());
+  EXPECT_EQ(I18NManager::Ins()->Localize("find_w_f_m"), "Find a way out for me!");
 }
 
 TEST_F(LevelSceneTest, UnknownLevelIsRefusedWithItsKey) {

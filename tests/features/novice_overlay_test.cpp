@@ -59,10 +59,18 @@ TEST_F(NoviceOverlayTest, TheSlotHighlightScalesWithTheScreenAndItsEndMarksTheSt
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
     SetScreen(c.w, c.h);
     UserData::user->novices.Clear();
-    Novice(NoviceManager::onvice_slot, "start");
+    // Without the target's size the highlight's own picture is scaled by a guess from the screen.
+    Novice(NoviceManager::onvice_slot, "start", {0, 200, 0}, {});
     ASSERT_TRUE(Until([&] { return Overlay() && Overlay()->mask && Overlay()->mask->activeSelf(); }));
     EXPECT_FLOAT_EQ(Overlay()->mask->localScale.x, c.scale);
     EXPECT_NE(MaskSprite().find("frame12"), std::string::npos);
+    Novice(NoviceManager::onvice_slot, "end");
+    Frames(1);
+    // With it, the hole is the target's size at every screen shape.
+    Novice(NoviceManager::onvice_slot, "start", {0, 200, 0}, {300, 200});
+    ASSERT_TRUE(Until([&] { return Overlay() && Overlay()->mask && Overlay()->mask->activeSelf(); }));
+    EXPECT_FLOAT_EQ(Overlay()->mask->localScale.x, 1);
+    EXPECT_EQ(Overlay()->bgs[0]->GetComponent<RectTransform>()->sizeDelta, (Vec2{290, 198}));
     Novice(NoviceManager::onvice_slot, "end");
     Frames(1);
     EXPECT_EQ(Overlays(), 0);
@@ -84,6 +92,41 @@ TEST_F(NoviceOverlayTest, TheHomeStepsSecondPartReplacesTheFirstHighlight) {
   EXPECT_LT(o->bgs[1]->localPosition.x, 0);
   EXPECT_GT(o->bgs[3]->localPosition.x, 0);
   EXPECT_GT(o->bgs[1]->localPosition.y, o->bgs[3]->localPosition.y);
+}
+
+TEST_F(NoviceOverlayTest, TheDimCoversTheScreenOnceEverywhereButTheHole) {
+  // Two panels over one point draw it darker: a seam. None over it: a bright crack.
+  for (auto [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SetScreen(w, h);
+    ui->UpdateScreenMetrics();
+    Novice(NoviceManager::onvice_slot, "start", {-130, 250, 0}, {250, 110});
+    ASSERT_TRUE(Until([&] { return Overlay() && Overlay()->mask && Overlay()->mask->activeSelf(); }));
+    NoviceUI* o = Overlay();
+    const UIRect hole = RectTransform::RectOf(o->bgs[0].get());
+    UIRect dims[4];
+    for (int i = 0; i < 4; ++i) dims[i] = RectTransform::RectOf(o->bgs[size_t(i + 1)].get());
+    const Vec2 canvas = Canvas::CanvasSize();
+    // Points just either side of the hole's edges, and a coarse grid over the rest.
+    std::vector<Vec2> points;
+    for (float dx : {-0.5f, 0.5f})
+      for (float t : {0.25f, 0.5f, 0.75f}) {
+        points.push_back({hole.x + dx, hole.y + t * hole.h});
+        points.push_back({hole.x + hole.w + dx, hole.y + t * hole.h});
+        points.push_back({hole.x + t * hole.w, hole.y + dx});
+        points.push_back({hole.x + t * hole.w, hole.y + hole.h + dx});
+      }
+    for (float x = 1; x < canvas.x; x += canvas.x / 23)
+      for (float y = 1; y < canvas.y; y += canvas.y / 31) points.push_back({x, y});
+    auto inside = [](const UIRect& r, Vec2 p) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; };
+    for (Vec2 p : points) {
+      int covered = 0;
+      for (const UIRect& d : dims) covered += inside(d, p);
+      EXPECT_EQ(covered, inside(hole, p) ? 0 : 1) << "at " << p.x << ", " << p.y;
+    }
+    Novice(NoviceManager::onvice_slot, "end");
+    Frames(1);
+  }
 }
 
 TEST_F(NoviceOverlayTest, TheOverlayGoesWithTheWindowItPointsInto) {

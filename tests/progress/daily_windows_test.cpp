@@ -11,6 +11,7 @@
 #include "progress/screens/DifficultyUI.h"
 #include "progress/screens/ExtraRewardUI.h"
 #include "progress/screens/GameUIHelpers.h"
+#include "progress/screens/PageKit.h"
 #include "progress/screens/RewardUI.h"
 #include "progress/screens/SignUI.h"
 #include "progress/screens/TaskUI.h"
@@ -183,6 +184,36 @@ TEST_F(DailyWindowsTest, SignInPaysOnceAndEitherWayOfClosingAsksForTheBoxHint) {
     EXPECT_EQ(u().signDays, claim ? 1 : 0);
     EXPECT_EQ(u().coin, coins + (claim ? 50 : 0));
     EXPECT_EQ(Count("show_boxnovice"), 1);
+  }
+}
+
+TEST_F(DailyWindowsTest, TrackChestsStandEvenlyWithRoomForTheirNumbersAndTheBarReachesEachAtItsTarget) {
+  DifficultyUI* d = OpenPage<DifficultyUI>(DifficultyUI::kTemplate);
+  ASSERT_NE(d, nullptr);
+  Node* track = d->node()->FindDeep("extraReward");
+  Node* content = track->FindDeep("content");
+  const auto rows = CsvManager::Ins().FindExtraReward(rules::TrackTable(u(), rules::Track::Challenge));
+  ASSERT_GE(rows.size(), 3u);
+  ASSERT_EQ(size_t(content->childCount()), rows.size());
+  // The shipped targets grow fast (3, 6, 9 ... 90): by value the first chests would pile up.
+  float step = 0;
+  for (int i = 1; i < content->childCount(); ++i) {
+    const float gap = pagekit::Pos(content->child(i)).x - pagekit::Pos(content->child(i - 1)).x;
+    if (i == 1) step = gap;
+    EXPECT_NEAR(gap, step, 0.5f) << "chest " << i;
+    EXPECT_GE(gap, pagekit::Size(content->child(i)->FindDeep("num")).x) << "chest " << i << "'s number";
+  }
+  const size_t n = rows.size();
+  EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill(0, rows), 0);
+  EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill(rows.back()->target * 2, rows), 1);
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE("chest " + std::to_string(i));
+    EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill(rows[i]->target, rows), ExtraRewardUI::ChestFraction(i, n));
+    // Halfway to a chest is halfway along its stretch of the bar.
+    const int32_t prev = i ? rows[i - 1]->target : 0;
+    if ((rows[i]->target - prev) % 2 == 0) {
+      EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill((prev + rows[i]->target) / 2, rows), (float(i) + 0.5f) / float(n));
+    }
   }
 }
 
