@@ -32,9 +32,18 @@ int32_t TrackProgress(const UserData& u, Track t) {
   return stars;
 }
 
+float ChestPlace(size_t index, size_t count) { return count == 0 ? 0 : float(index + 1) / float(count); }
+
 float TrackFill(int32_t progress, const TrackRows& rows) {
-  if (rows.empty() || !rows.back() || rows.back()->target <= 0) return 0;
-  return std::clamp(float(progress) / float(rows.back()->target), 0.0f, 1.0f);
+  const size_t n = rows.size();
+  if (n == 0 || progress <= 0) return 0;
+  int32_t prev = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t target = rows[i] ? rows[i]->target : prev;
+    if (progress < target) return (float(i) + float(progress - prev) / float(target - prev)) / float(n);
+    prev = std::max(prev, target);
+  }
+  return 1;
 }
 
 ChestState ChestStateOf(const UserData& u, Track t, const ExtraRewardData& row) {

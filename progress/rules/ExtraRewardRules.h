@@ -1,6 +1,7 @@
 #pragma once
 // The extra-reward tracks on the record: the task track (one point per claimed daily task, starts
 // over once all its chests are taken) and the challenge track (stars won in challenge levels).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,7 +22,11 @@ using TrackRows = std::vector<std::shared_ptr<const ExtraRewardData>>;
 int TrackTable(const UserData& u, Track t);
 // The track's score: claimed tasks, or the stars of unlocked challenge levels.
 int32_t TrackProgress(const UserData& u, Track t);
-// How full the bar is, 0 to 1: a score past the last chest fills it and no more.
+// Where chest `index` of `count` sits along the bar, 0 to 1: evenly spaced, whatever their targets,
+// so their numbers never crowd together.
+float ChestPlace(size_t index, size_t count);
+// How full the bar is, 0 to 1: each chest's stretch fills in proportion to the score between the
+// chest before it and this one; a score past the last chest fills it and no more.
 float TrackFill(int32_t progress, const TrackRows& rows);
 
 enum class ChestState { Claimed, Reachable, Locked };

@@ -75,28 +75,12 @@ void ExtraRewardUI::Start() {
 
 void ExtraRewardUI::Update(float) { TurnGlows(content.get(), 1); }
 
-float ExtraRewardUI::ChestFraction(size_t index, size_t count) {
-  return count == 0 ? 0 : float(index + 1) / float(count);
-}
-
-float ExtraRewardUI::BarFill(int32_t progress, const rules::TrackRows& rows) {
-  const size_t n = rows.size();
-  if (n == 0 || progress <= 0) return 0;
-  int32_t prev = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t target = rows[i] ? rows[i]->target : prev;
-    if (progress < target) return (float(i) + float(progress - prev) / float(target - prev)) / float(n);
-    prev = std::max(prev, target);
-  }
-  return 1;
-}
-
 void ExtraRewardUI::_SetItem(Node* item, const ExtraRewardData& row, bool first) {
   size_t index = 0;
   while (index < rows_.size() && rows_[index].get() != &row) ++index;
   Vec2 cp = Pos(content.get());
   float cw = Size(content.get()).x;
-  SetPos(item, {cp.x - cw / 2 + (cw - 50) * ChestFraction(index, rows_.size()), 0});
+  SetPos(item, {cp.x - cw / 2 + (cw - 50) * rules::ChestPlace(index, rows_.size()), 0});
   if (first) SetTxt(item->FindDeep("num"), std::to_string(row.target));
   const UserData* u = UserData::user.get();
   bool claimed = u && rules::ChestStateOf(*u, track(), row) == rules::ChestState::Claimed;
@@ -156,7 +140,7 @@ void ExtraRewardUI::SetProgress(bool first) {
   Node* t = top.get();
   SetTxt(t ? t->FindDeep("num") : nullptr, std::to_string(progress));
   // Past the last chest the bar and its marker stay at the end.
-  float f = BarFill(progress, rows_);
+  float f = rules::TrackFill(progress, rows_);
   Node* bar0 = node()->FindChild("bar0");
   SetFill(node()->FindChild("bar1"), f);
   if (t && bar0) {

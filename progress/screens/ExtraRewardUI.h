@@ -33,12 +33,6 @@ class ExtraRewardUI : public Behaviour {
 
   static void RegisterBehaviour();
 
-  // The chests stand evenly along the bar, the first at 1/count and the last at its end: their
-  // targets grow fast, and placed by value the first ones pile up with their numbers.
-  static float ChestFraction(size_t index, size_t count);
-  // The bar's fill for `progress`: linear between neighbouring chests, 1 from the last one on.
-  static float BarFill(int32_t progress, const rules::TrackRows& rows);
-
  private:
   void _SetItem(Node* item, const ExtraRewardData& row, bool first);
   void _SetItemBtn(Node* item, const ExtraRewardData& row);

@@ -204,15 +204,15 @@ TEST_F(DailyWindowsTest, TrackChestsStandEvenlyWithRoomForTheirNumbersAndTheBarR
     EXPECT_GE(gap, pagekit::Size(content->child(i)->FindDeep("num")).x) << "chest " << i << "'s number";
   }
   const size_t n = rows.size();
-  EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill(0, rows), 0);
-  EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill(rows.back()->target * 2, rows), 1);
+  EXPECT_FLOAT_EQ(rules::TrackFill(0, rows), 0);
+  EXPECT_FLOAT_EQ(rules::TrackFill(rows.back()->target * 2, rows), 1);
   for (size_t i = 0; i < n; ++i) {
     SCOPED_TRACE("chest " + std::to_string(i));
-    EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill(rows[i]->target, rows), ExtraRewardUI::ChestFraction(i, n));
+    EXPECT_FLOAT_EQ(rules::TrackFill(rows[i]->target, rows), rules::ChestPlace(i, n));
     // Halfway to a chest is halfway along its stretch of the bar.
     const int32_t prev = i ? rows[i - 1]->target : 0;
     if ((rows[i]->target - prev) % 2 == 0) {
-      EXPECT_FLOAT_EQ(ExtraRewardUI::BarFill((prev + rows[i]->target) / 2, rows), (float(i) + 0.5f) / float(n));
+      EXPECT_FLOAT_EQ(rules::TrackFill((prev + rows[i]->target) / 2, rows), (float(i) + 0.5f) / float(n));
     }
   }
 }
