@@ -55,6 +55,7 @@ int OpenSession(Session& s, const RenderRunOptions& o) {
   w.height = o.height;
   w.offscreen = true;
   w.msaa = o.msaa;
+  w.msaaAuto = o.msaaAuto;
   std::string err;
   if (!s.backend.Open(w, &err)) {
     std::fprintf(stderr, "unpark: cannot open a window (%s)\n", err.c_str());
@@ -304,10 +305,28 @@ int RenderRun::Bench(const RenderRunOptions& o) {
   long long frames = std::max(1LL, o.frames);
   std::vector<double> render, frame;
   render.reserve(size_t(frames));
-  for (long long f = 0; f < frames && !StopRequested(); ++f) {
+  auto timedFrame = [&] {
     auto t0 = std::chrono::steady_clock::now();
     engine.RunFrame(1.0f / 60.0f);
-    frame.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (o.paced) s.backend.PaceAsWindow(ms / 1000.0);
+    return ms;
+  };
+  if (o.paced) {
+    // Each pacing decision takes a few dozen frames: run until neither the scale nor the samples
+    // have changed for 100 frames (or 1,500 frames have passed).
+    double scale = s.backend.sceneScale();
+    int samples = s.backend.msaa(), still = 0;
+    for (int i = 0; i < 1500 && still < 100 && !StopRequested(); ++i) {
+      timedFrame();
+      const bool same = scale == s.backend.sceneScale() && samples == s.backend.msaa();
+      still = same ? still + 1 : 0;
+      scale = s.backend.sceneScale();
+      samples = s.backend.msaa();
+    }
+  }
+  for (long long f = 0; f < frames && !StopRequested(); ++f) {
+    frame.push_back(timedFrame());
     render.push_back(s.backend.lastRenderMs());
   }
   auto pct = [](std::vector<double> v, double q) {
@@ -317,8 +336,9 @@ int RenderRun::Bench(const RenderRunOptions& o) {
   };
   std::printf(
       "{\"frames\": %lld, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"frame_median_ms\": %.3f, \"instances\": %d, "
-      "\"width\": %d, \"height\": %d}\n",
-      frames, pct(render, 0.5), pct(render, 0.99), pct(frame, 0.5), s.backend.lastInstanceCount(), o.width, o.height);
+      "\"width\": %d, \"height\": %d, \"scene_scale\": %.3f, \"msaa\": %d}\n",
+      frames, pct(render, 0.5), pct(render, 0.99), pct(frame, 0.5), s.backend.lastInstanceCount(), o.width, o.height,
+      s.backend.sceneScale(), s.backend.msaa());
   CloseSession();
   return 0;
 }

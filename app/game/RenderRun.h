@@ -16,6 +16,10 @@ struct RenderRunOptions {
   std::string screenshot;              // PNG to write
   std::vector<std::string> probeNodes;  // node names whose centre pixel is reported
   int msaa = 0;
+  bool msaaAuto = false;
+  // --bench-render: the frames pace the 3-D view as a window does; the figure is taken once it has
+  // settled, and says at which scale and samples.
+  bool paced = false;
   // For the gallery: the game plays itself (stopping, when untilResult, once the results window
   // waits for an answer), a pop-up opens at a frame, and the texts on screen are checked into a file.
   bool autoplay = false;

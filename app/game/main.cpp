@@ -66,6 +66,8 @@ void PrintHelp() {
       "                     a/b/c: the path b/c under the node a; a widget: its rect's centre)\n"
       "  --script FILE      pointer events for unattended runs: lines \"FRAME down|move|up X Y\"\n"
       "  --bench-render     time --frames N (default 300) rendered frames, print JSON\n"
+      "  --paced            with --bench-render: the 3-D view's pixels and samples drop as a window's do\n"
+      "                     when frames run slow; timed once settled, at the scale reported\n"
       "  --startup-report   with --headless: run start-up, print how long each load took (JSON)\n"
       "  --autoplay N       the game plays N levels by itself from the saved progress, one JSON line each\n"
       "  --msaa N           samples per pixel for smoother edges (window default 4, dropped when frames\n"
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
   auto probes = cl.Value("--probe-node");
   auto script = cl.Value("--script");
   bool benchRender = cl.Flag("--bench-render");
+  bool paced = cl.Flag("--paced");
   bool startupReport = cl.Flag("--startup-report");
   auto autoplay = cl.Int("--autoplay", &err);
   auto msaa = cl.Int("--msaa", &err);
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
   if (camera && *camera != 0 && *camera != 1) err = "--camera needs 0 or 1";
   if (msaa && (*msaa < 0 || *msaa > 16)) err = "--msaa needs 0 to 16";
   if (frames && *frames < 1) err = "--frames needs at least 1";
+  if (paced && !benchRender) err = "--paced goes with --bench-render";
   if (screenshot && benchRender) err = "--screenshot and --bench-render do not go together";
   if (headless && (screenshot || benchRender)) err = "--screenshot and --bench-render need a window, not --headless";
   if (startupReport && !headless) err = "--startup-report runs with --headless";
@@ -260,7 +264,10 @@ int main(int argc, char** argv) {
     ro.height = height;
     ro.script = script.value_or("");
     ro.screenshot = screenshot.value_or("");
-    ro.msaa = int(msaa.value_or(0));
+    // Paced, the bench starts where a window does: 4 samples unless told, given up when slow.
+    ro.paced = paced;
+    ro.msaa = int(msaa.value_or(paced ? 4 : 0));
+    ro.msaaAuto = paced && !msaa;
     if (probes) {
       std::string all = *probes;
       for (size_t start = 0; start <= all.size();) {

@@ -50,6 +50,11 @@ class SdlBackend final : public Backend {
   void Render() override;
   bool QuitRequested() const override { return quit_; }
   float NextDelta() override;
+  // An off-screen run paced as a window is: `workSeconds` is a frame's work, and the 3-D view's
+  // pixels and samples drop while such frames run over the 60 Hz budget (and come back).
+  void PaceAsWindow(double workSeconds) { Pace(workSeconds, 1.0 / 60.0); }
+  double sceneScale() const { return sceneScale_; }
+  int msaa() const { return opt_.msaa; }
 
   // Esc: return true when the press was used (a pop-up closed); otherwise the game quits.
   std::function<bool()> onBack;
