@@ -32,10 +32,9 @@ Node* Node::Create(std::string name, Node* parent) {
   return raw;
 }
 
-Node* Node::FromHandle(Handle h) {
-  Node* n = Registry().Get(h);
-  return n && !n->destroyed_ ? n : nullptr;
-}
+Node* Node::FromHandle(Handle h) { return FromHandle(Registry(), h); }
+
+const SlotTable<Node>& Node::Handles() { return Registry(); }
 
 void Node::FlushDestroyed() {
   // Destructors of components may destroy more nodes; keep going until nothing is left.
@@ -246,8 +245,14 @@ Vec3 Node::lossyScale() const {
 
 void Node::Attach(std::unique_ptr<Component> c) {
   c->node_ = this;
-  if (c->isBehaviour()) AddBehaviours(1);
+  if (c->isBehaviour() && !static_cast<Behaviour*>(c.get())->resting_) AddBehaviours(1);
   components_.push_back(std::move(c));
+}
+
+void Behaviour::SetResting(bool r) {
+  if (r == resting_) return;
+  resting_ = r;
+  if (Node* n = node()) n->AddBehaviours(r ? -1 : 1);
 }
 
 void Node::AddBehaviours(int d) {
