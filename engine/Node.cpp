@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -208,8 +209,21 @@ bool Node::activeInHierarchy() const {
 }
 
 Mat4 Node::localToWorld() const {
-  if (!parent_ || parent_->sceneOfRoot_) return localMatrix();
-  return parent_->localToWorld() * localMatrix();
+  const bool top = !parent_ || parent_->sceneOfRoot_;
+  const Mat4 parentWorld = top ? Mat4{} : parent_->localToWorld();
+  WorldMemo& m = memo_;
+  if (m.valid && std::memcmp(&m.pos, &localPosition, sizeof(Vec3)) == 0 &&
+      std::memcmp(&m.rot, &localRotation, sizeof(Quat)) == 0 &&
+      std::memcmp(&m.scale, &localScale, sizeof(Vec3)) == 0 &&
+      std::memcmp(&m.parentWorld, &parentWorld, sizeof(Mat4)) == 0)
+    return m.world;
+  m.pos = localPosition;
+  m.rot = localRotation;
+  m.scale = localScale;
+  m.parentWorld = parentWorld;
+  m.world = top ? localMatrix() : parentWorld * localMatrix();
+  m.valid = true;
+  return m.world;
 }
 
 Vec3 Node::position() const {

@@ -139,6 +139,15 @@ class Node {
   int behaviours_ = 0;
   // Adds d to the behaviour count of this node and every ancestor.
   void AddBehaviours(int d);
+  // The last world matrix and what it was made from, compared bit for bit: many positions are
+  // read each frame from nodes that did not move. The answer is the same as computing it again.
+  struct WorldMemo {
+    Vec3 pos, scale;
+    Quat rot;
+    Mat4 parentWorld, world;
+    bool valid = false;
+  };
+  mutable WorldMemo memo_;
 };
 
 // Resolves a node once and re-checks it each time it is used: a weak reference.
