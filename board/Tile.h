@@ -20,6 +20,10 @@ class Tile : public Behaviour {
   // The last piece id given out in this World: ids are unique in a running game and never reused.
   static int32_t& s_tileid();
 
+  // A piece has no per-frame work of its own (the level controller moves it): it costs the
+  // frame's behaviour pass nothing.
+  Tile() { SetResting(true); }
+
   EmTType emtt = EmTType::NULL_;
   int32_t oid = 0;
   int32_t idx = -1;

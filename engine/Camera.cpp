@@ -67,9 +67,10 @@ Camera::~Camera() {
 
 float Camera::aspect() const { return aspectOverride > 0 ? aspectOverride : ScreenW() / ScreenH(); }
 
-Mat4 Camera::viewMatrix() const {
+namespace {
+
+Mat4 ViewOf(const Pose& p) {
   // Rows: right, up and back (−forward), so that the camera looks down −z of view space.
-  Pose p = PoseOf(*this);
   Vec3 back = -p.forward;
   Mat4 v;
   const Vec3 rows[3] = {p.right, p.up, back};
@@ -81,6 +82,10 @@ Mat4 Camera::viewMatrix() const {
   }
   return v;
 }
+
+}  // namespace
+
+Mat4 Camera::viewMatrix() const { return ViewOf(PoseOf(*this)); }
 
 Mat4 Camera::projectionMatrix() const {
   float a = aspect();
@@ -94,7 +99,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   Pose p = PoseOf(*this);
   float depthAlong = Vec3::Dot(world - p.pos, p.forward);
   float w = 1;
-  Vec3 clip = viewProjection().Project(world, &w);
+  // The pose once: the view matrix is built from the same one.
+  Vec3 clip = (projectionMatrix() * ViewOf(p)).Project(world, &w);
   if (std::fabs(w) < 1e-12f) w = w < 0 ? -1e-12f : 1e-12f;
   Vec3 ndc = clip / w;
   return {(ndc.x + 1) * 0.5f * ScreenW(), (ndc.y + 1) * 0.5f * ScreenH(), depthAlong};

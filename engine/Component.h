@@ -35,10 +35,18 @@ class Behaviour : public Component {
   virtual void Start() {}
   virtual void Update(float /*dt*/) {}
   bool started() const { return started_; }
+  bool resting() const { return resting_; }
+
+ protected:
+  // A resting behaviour has nothing to do each frame: the frame's pass leaves it out (and skips a
+  // subtree that holds only resting ones) until it wakes. One woken during a pass joins the next.
+  void SetResting(bool r);
 
  private:
   friend class World;
+  friend class Node;
   bool started_ = false;
+  bool resting_ = false;
 };
 
 // Helper for plain-data components whose copy constructor is a faithful copy.

@@ -1,6 +1,7 @@
 #include "engine/Effects.h"
 
 #include "engine/Node.h"
+#include "engine/anim/Animator.h"
 #include "engine/model/ModelCache.h"
 
 namespace unpark {
@@ -17,6 +18,8 @@ Node* SpawnImpl(std::string_view assetName, Node* parent, float seconds, const V
   if (!model) return nullptr;
   Node* n = ModelCache::Instantiate(*model, parent);
   if (at) n->SetPosition(*at);
+  // Nothing replays an effect's clips: once they end, its player stops costing the frame.
+  if (auto* a = n->GetComponent<Animator>()) a->RestWhenIdle();
   float life = seconds < 0 ? model->lifetime : seconds;
   if (life > 0) n->AddComponent<DestroyAfter>(life);
   return n;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Node.h"
+
 namespace unpark {
 
 class Timer;
@@ -17,6 +19,7 @@ class FrameTimers {
  private:
   friend class Timer;
   std::vector<Timer*> all_;
+  std::vector<CompRef<Timer>> live_;  // Update's list, kept so a frame allocates nothing
   int32_t lastId_ = 0;
 };
 

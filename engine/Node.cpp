@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Scene.h"
 #include "engine/World.h"
@@ -32,10 +33,9 @@ Node* Node::Create(std::string name, Node* parent) {
   return raw;
 }
 
-Node* Node::FromHandle(Handle h) {
-  Node* n = Registry().Get(h);
-  return n && !n->destroyed_ ? n : nullptr;
-}
+Node* Node::FromHandle(Handle h) { return FromHandle(Registry(), h); }
+
+const SlotTable<Node>& Node::Handles() { return Registry(); }
 
 void Node::FlushDestroyed() {
   // Destructors of components may destroy more nodes; keep going until nothing is left.
@@ -209,8 +209,21 @@ bool Node::activeInHierarchy() const {
 }
 
 Mat4 Node::localToWorld() const {
-  if (!parent_ || parent_->sceneOfRoot_) return localMatrix();
-  return parent_->localToWorld() * localMatrix();
+  const bool top = !parent_ || parent_->sceneOfRoot_;
+  const Mat4 parentWorld = top ? Mat4{} : parent_->localToWorld();
+  WorldMemo& m = memo_;
+  if (m.valid && std::memcmp(&m.pos, &localPosition, sizeof(Vec3)) == 0 &&
+      std::memcmp(&m.rot, &localRotation, sizeof(Quat)) == 0 &&
+      std::memcmp(&m.scale, &localScale, sizeof(Vec3)) == 0 &&
+      std::memcmp(&m.parentWorld, &parentWorld, sizeof(Mat4)) == 0)
+    return m.world;
+  m.pos = localPosition;
+  m.rot = localRotation;
+  m.scale = localScale;
+  m.parentWorld = parentWorld;
+  m.world = top ? localMatrix() : parentWorld * localMatrix();
+  m.valid = true;
+  return m.world;
 }
 
 Vec3 Node::position() const {
@@ -246,8 +259,14 @@ Vec3 Node::lossyScale() const {
 
 void Node::Attach(std::unique_ptr<Component> c) {
   c->node_ = this;
-  if (c->isBehaviour()) AddBehaviours(1);
+  if (c->isBehaviour() && !static_cast<Behaviour*>(c.get())->resting_) AddBehaviours(1);
   components_.push_back(std::move(c));
+}
+
+void Behaviour::SetResting(bool r) {
+  if (r == resting_) return;
+  resting_ = r;
+  if (Node* n = node()) n->AddBehaviours(r ? -1 : 1);
 }
 
 void Node::AddBehaviours(int d) {

@@ -25,6 +25,12 @@ class Node {
   static void FlushDestroyed();
   static size_t PendingDestroyCount();
   static size_t LiveCount();
+  // The handle table, for a loop that resolves many handles in one frame.
+  static const SlotTable<Node>& Handles();
+  static Node* FromHandle(const SlotTable<Node>& handles, Handle h) {
+    Node* n = handles.Get(h);
+    return n && !n->destroyed_ ? n : nullptr;
+  }
 
   ~Node();
   Node(const Node&) = delete;
@@ -110,11 +116,13 @@ class Node {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   void Attach(std::unique_ptr<Component> c);
-  // Behaviours on this node and below it: the frame's behaviour pass skips subtrees without any.
+  // Behaviours on this node and below it that are not resting: the frame's behaviour pass skips
+  // subtrees without any.
   int behaviourCount() const { return behaviours_; }
 
  private:
   friend class Scene;
+  friend class Behaviour;
   explicit Node(std::string n);
   std::unique_ptr<Node> DetachFromParent();
   void MarkDestroyed();
@@ -131,6 +139,15 @@ class Node {
   int behaviours_ = 0;
   // Adds d to the behaviour count of this node and every ancestor.
   void AddBehaviours(int d);
+  // The last world matrix and what it was made from, compared bit for bit: many positions are
+  // read each frame from nodes that did not move. The answer is the same as computing it again.
+  struct WorldMemo {
+    Vec3 pos, scale;
+    Quat rot;
+    Mat4 parentWorld, world;
+    bool valid = false;
+  };
+  mutable WorldMemo memo_;
 };
 
 // Resolves a node once and re-checks it each time it is used: a weak reference.

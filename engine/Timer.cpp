@@ -53,30 +53,44 @@ bool Timer::IsBeTime(const std::string& name) const {
 void Timer::UpdateTime(float dt) {
   if (mTimelist.empty()) return;
   NodeRef owner(node());
-  auto snapshot = mTimelist;
+  // The snapshot holds every entry alive while the callbacks run, so a callback that deletes its
+  // own entry is still safe to run to its end. Its storage is kept between frames (taken out while
+  // in use, so a nested update gets its own).
+  std::vector<std::shared_ptr<_TTime>> snapshot = std::move(snapshot_);
+  snapshot.assign(mTimelist.begin(), mTimelist.end());
+  bool ownerGone = false;
   for (auto& e : snapshot) {
     e->curTime += dt;
     if (e->tarTime <= e->curTime) {
       e->curTime = e->once ? -1.0f : e->curTime - e->tarTime;
-      auto fn = e->func;  // the callback may delete its own entry
-      if (fn) fn();
+      if (e->func) e->func();
       // A callback that destroyed the owner ends the owner's timers at once.
-      if (node() && !owner) return;
+      if (node() && !owner) {
+        ownerGone = true;
+        break;
+      }
     }
   }
-  for (auto& e : snapshot) {
-    if (e->once && e->curTime == -1.0f) DelTime(e->timeid);
-  }
+  if (!ownerGone)
+    for (auto& e : snapshot) {
+      if (e->once && e->curTime == -1.0f) DelTime(e->timeid);
+    }
+  snapshot.clear();
+  if (snapshot.capacity() > snapshot_.capacity()) snapshot_ = std::move(snapshot);
 }
 
 void FrameTimers::Update(float dt) {
-  std::vector<CompRef<Timer>> live;
-  for (Timer* t : all_) live.emplace_back(t);
+  // The timers as the frame starts; one destroyed by a callback on the way is skipped. The list's
+  // storage is kept between frames.
+  std::vector<CompRef<Timer>> live = std::move(live_);
+  live.assign(all_.begin(), all_.end());
   for (auto& ref : live) {
     Timer* t = ref.get();
     if (!t || !t->node()->activeInHierarchy()) continue;
     t->UpdateTime(dt);
   }
+  live.clear();
+  if (live.capacity() > live_.capacity()) live_ = std::move(live);
 }
 
 }  // namespace unpark

@@ -39,6 +39,7 @@ class Timer final : public Component {
  private:
   FrameTimers* timers_;  // of the World the timer was made in
   std::vector<std::shared_ptr<_TTime>> mTimelist;
+  std::vector<std::shared_ptr<_TTime>> snapshot_;  // UpdateTime's, kept so a frame allocates nothing
 };
 
 }  // namespace unpark

@@ -71,8 +71,16 @@ void* World::Make(int id, void* (*make)(), void (*del)(void*)) {
 
 void World::CollectBehaviours(Node* n, std::vector<PendingBehaviour>& out) {
   if (!n->activeSelf() || n->behaviourCount() == 0) return;
-  for (const auto& c : n->components())
-    if (c->isBehaviour()) out.push_back({n->handle(), static_cast<Behaviour*>(c.get())});
+  int own = 0;
+  for (const auto& c : n->components()) {
+    if (!c->isBehaviour()) continue;
+    auto* b = static_cast<Behaviour*>(c.get());
+    if (b->resting_) continue;
+    out.push_back({n->handle(), b});
+    ++own;
+  }
+  // The children hold none when this node holds them all: not even looked at.
+  if (own == n->behaviourCount()) return;
   for (int i = 0; i < n->childCount(); ++i) CollectBehaviours(n->child(i), out);
 }
 
@@ -83,14 +91,15 @@ void World::UpdateBehaviours(float dt) {
   list.clear();
   CollectBehaviours(Scenes::Persistent().root(), list);
   CollectBehaviours(Scenes::Active().root(), list);
+  const SlotTable<Node>& handles = Node::Handles();
   for (auto& p : list) {
-    Node* n = Node::FromHandle(p.node);
+    Node* n = Node::FromHandle(handles, p.node);
     if (!n || !n->activeInHierarchy() || !p.b->enabled) continue;
     if (!p.b->started_) {
       p.b->started_ = true;
       p.b->Start();
       // Start may have destroyed or switched off its node.
-      n = Node::FromHandle(p.node);
+      n = Node::FromHandle(handles, p.node);
       if (!n || !n->activeInHierarchy() || !p.b->enabled) continue;
     }
     p.b->Update(dt);

@@ -17,7 +17,7 @@ bool Animator::PlayAnim(std::string_view name, float speed, bool fromStart) {
   if (!c) return false;
   speed_ = speed;
   if (c == active_ && !fromStart) {
-    if (!finished_) playing_ = true;
+    if (!finished_) SetPlaying(true);
     ApplyPose();
     return true;
   }
@@ -25,7 +25,7 @@ bool Animator::PlayAnim(std::string_view name, float speed, bool fromStart) {
   current_ = c->name;
   boundTo_ = NodeRef();
   time_ = speed < 0 ? c->length : 0;
-  playing_ = true;
+  SetPlaying(true);
   finished_ = false;
   onComplete_ = nullptr;
   completeOwner_ = NodeRef();
@@ -35,7 +35,7 @@ bool Animator::PlayAnim(std::string_view name, float speed, bool fromStart) {
 }
 
 void Animator::Stop() {
-  playing_ = false;
+  SetPlaying(false);
   onComplete_ = nullptr;
 }
 
@@ -61,8 +61,9 @@ void Animator::Bind() {
 void Animator::ApplyPose() {
   if (!active_ || !node()) return;
   if (!(boundTo_ == NodeRef(node())) || bound_.size() != active_->tracks.size()) Bind();
+  const SlotTable<Node>& handles = Node::Handles();
   for (size_t i = 0; i < active_->tracks.size(); ++i) {
-    Node* n = bound_[i].get();
+    Node* n = Node::FromHandle(handles, bound_[i].handle());
     if (!n) continue;
     const AnimationTrack& t = active_->tracks[i];
     switch (t.prop) {
@@ -95,7 +96,7 @@ void Animator::Advance(float dt) {
   }
   ApplyPose();
   if (!done) return;
-  playing_ = false;
+  SetPlaying(false);
   finished_ = true;
   auto fn = std::move(onComplete_);
   onComplete_ = nullptr;
@@ -103,6 +104,16 @@ void Animator::Advance(float dt) {
   bool selfGone = !node() || node()->destroyed();
   // Last: the callback may destroy this node or start another clip.
   if (fn && !ownerGone && !selfGone) fn();
+}
+
+void Animator::SetPlaying(bool on) {
+  playing_ = on;
+  if (restWhenIdle_) SetResting(!on);
+}
+
+void Animator::RestWhenIdle() {
+  restWhenIdle_ = true;
+  SetResting(!playing_);
 }
 
 void Animator::OnDestroy() { onComplete_ = nullptr; }
@@ -115,6 +126,7 @@ std::unique_ptr<Component> Animator::Clone() const {
   a->speed_ = speed_;
   a->playing_ = playing_;
   a->finished_ = finished_;
+  if (restWhenIdle_) a->RestWhenIdle();
   return a;
 }
 

@@ -51,6 +51,11 @@ class Animator final : public Behaviour {
   // Applies the current clip's pose at the current time.
   void ApplyPose();
 
+  // From now on rests (leaves the frame's behaviour pass) while no clip is playing, and wakes when
+  // one is played. For a fire-and-forget model, such as an effect, that nothing replays in the
+  // middle of a frame's behaviours: a clip played then advances from the next frame.
+  void RestWhenIdle();
+
   void Update(float dt) override { Advance(dt); }
   void OnDestroy() override;
   std::unique_ptr<Component> Clone() const override;
@@ -70,6 +75,8 @@ class Animator final : public Behaviour {
   std::function<void()> onComplete_;
   NodeRef completeOwner_;
   bool hasOwner_ = false;
+  bool restWhenIdle_ = false;
+  void SetPlaying(bool on);
 };
 
 }  // namespace unpark

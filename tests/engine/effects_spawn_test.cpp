@@ -3,6 +3,7 @@
 #include "engine/Effects.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/anim/Animator.h"
 #include "tests/engine/model_asset_fixture.h"
 
 namespace unpark::test {
@@ -35,6 +36,39 @@ TEST_F(EffectsTest, EffectIsPlacedAndDestroyedAfterItsTime) {
   EXPECT_NE(Node::FromHandle(forever), nullptr);
   parent->Destroy();
   EXPECT_EQ(Node::FromHandle(forever), nullptr);
+}
+
+// An effect's clip player leaves the frame's behaviour pass once its clip has ended (only the
+// timer that removes the effect is left) and joins it again when a clip is played.
+TEST_F(EffectsTest, FinishedClipStopsCostingUntilPlayedAgain) {
+  Write("eff/hit/hit.json", R"({"lifetime": 1, "children": [{"name": "spark"}],
+    "clips": {"play": {"length": 0.1, "tracks": [{"path": "spark", "prop": "pos", "keys": [[0, 0, 0, 0], [0.1, 2, 0, 0]]}]}}})");
+  Node* fx = Effects::Spawn("eff/hit/hit", {}, nullptr);
+  ASSERT_NE(fx, nullptr);
+  auto* anim = fx->GetComponent<Animator>();
+  ASSERT_NE(anim, nullptr);
+  Node* spark = fx->Find("spark");
+  EXPECT_EQ(fx->behaviourCount(), 2);
+  Frames(3);
+  EXPECT_TRUE(anim->IsPlaying());
+  Frames(5);  // past 0.1 s: the clip has ended on its last frame
+  EXPECT_FALSE(anim->IsPlaying());
+  EXPECT_NEAR(spark->localPosition.x, 2, 1e-5);
+  EXPECT_EQ(fx->behaviourCount(), 1);
+
+  ASSERT_TRUE(anim->PlayAnim("play", 1, true));
+  EXPECT_EQ(fx->behaviourCount(), 2);
+  EXPECT_NEAR(spark->localPosition.x, 0, 1e-5);
+  Frame(0.05f);
+  EXPECT_NEAR(spark->localPosition.x, 1, 1e-4);
+
+  // A copy of a resting player rests too.
+  Frames(5);
+  Node* copy = fx->Instantiate(nullptr);
+  EXPECT_EQ(copy->behaviourCount(), 1);
+  Handle h = fx->handle();
+  Frames(60);
+  EXPECT_EQ(Node::FromHandle(h), nullptr);
 }
 
 TEST_F(EffectsTest, MissingEffectLogsAndGivesNothing) {

@@ -227,5 +227,48 @@ TEST_F(FrameTest, BehaviourPassFollowsEveryTreeEdit) {
   EXPECT_EQ(b->behaviourCount(), 1);
 }
 
+// A behaviour may rest: the pass leaves it out, and skips the children of a node only when that
+// node holds every behaviour of its subtree. One woken during the pass joins the next one.
+struct Sleeper : Named {
+  using Named::Named;
+  Sleeper* wake = nullptr;
+  void Rest(bool r) { SetResting(r); }
+  void Update(float dt) override {
+    Named::Update(dt);
+    if (wake) wake->Rest(false);
+  }
+};
+
+TEST_F(FrameTest, RestingBehavioursAreLeftOutUntilWoken) {
+  std::vector<std::string> j;
+  auto frame = [&] {
+    j.clear();
+    Engine::Get().RunFrame(1.0f / 60);
+    std::string s;
+    for (const auto& n : j) s += n + " ";
+    return s;
+  };
+  Node* a = Node::Create("a");
+  auto* top = a->AddComponent<Sleeper>(&j, "top");
+  auto* low = Node::Create("low", a)->AddComponent<Sleeper>(&j, "low");
+  auto* late = Node::Create("late")->AddComponent<Sleeper>(&j, "late");
+  EXPECT_EQ(frame(), "top low late ");
+  low->Rest(true);
+  late->Rest(true);
+  EXPECT_EQ(a->behaviourCount(), 1);
+  EXPECT_EQ(frame(), "top ");
+  top->Rest(true);
+  low->Rest(false);  // the child is found though its parent rests
+  EXPECT_EQ(a->behaviourCount(), 1);
+  EXPECT_EQ(frame(), "low ");
+  low->wake = late;  // woken after the pass was listed: it runs from the next frame
+  EXPECT_EQ(frame(), "low ");
+  EXPECT_EQ(frame(), "low late ");
+  top->Rest(false);
+  low->node()->SetParent(nullptr);
+  EXPECT_EQ(a->behaviourCount(), 1);
+  EXPECT_EQ(frame(), "top late low ");
+}
+
 }  // namespace
 }  // namespace unpark
