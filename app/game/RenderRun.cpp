@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include <memory>
+#include <thread>
 
 #include "app/common/AppSetup.h"
 #include "app/common/Autoplay.h"
@@ -20,6 +21,7 @@
 #include "app/game/UiReport.h"
 #include "board/Game.h"
 #include "engine/Camera.h"
+#include "framework/Dispatcher.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -42,6 +44,11 @@
 
 namespace unpark {
 namespace {
+
+// At most 20 s, so a job that never ends cannot hold a picture run forever.
+void WaitForWorkers() {
+  for (int i = 0; i < 20000 && Dispatcher::RunningWorkers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 struct Session {
   SdlBackend backend;
@@ -228,6 +235,9 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
         rc = 2;
       }
     }
+    // Loads run on worker threads in real time; a picture is taken after a number of frames. So
+    // that a busy machine shows the same picture, every frame waits for the loads under way.
+    WaitForWorkers();
     engine.RunFrame(1.0f / 60.0f);
     if (clock) clock->Advance(1000 / 60);
     if ((player || loser) && stopAt < 0) {
