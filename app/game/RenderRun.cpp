@@ -251,6 +251,10 @@ int RenderRun::Screenshot(const RenderRunOptions& o) {
     }
   }
   engine.SetBackend(&s.backend);
+  if (!o.openPage.empty() && (frames <= o.pageAt || !UIBase::Ins()->GetCurMoveContent())) {
+    std::fprintf(stderr, "unpark: the page %s is not open at the picture\n", o.openPage.c_str());
+    rc = 2;
+  }
   if (o.untilResult && stopAt < 0) {
     std::fprintf(stderr, "unpark: no results window within %lld frames\n", frames);
     rc = 2;
