@@ -18,7 +18,7 @@ echo "== Sanitizer build and tests"
 # half the time of -O2 -g.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUNPARK_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DUNPARK_WINDOW=OFF -DUNPARK_BENCH=OFF >/dev/null
+  -DUNPARK_WINDOW=OFF -DUNPARK_BENCH=OFF -DUNPARK_ATLAS=OFF >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j"$JOBS" --timeout 900 -LE "window|whole_set"
