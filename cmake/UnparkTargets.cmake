@@ -35,7 +35,7 @@ function(unpark_bullet_target)
 endfunction()
 
 function(unpark_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;LINKS" ${ARGN})
+  cmake_parse_arguments(L "NO_UNITY" "" "DIRS;EXCLUDE;LINKS" ${ARGN})
   if(name STREQUAL "engine")
     unpark_bullet_target()
   endif()
@@ -57,6 +57,11 @@ function(unpark_layer name)
   target_link_libraries(unpark_${name} PUBLIC ${L_LINKS})
   unpark_apply_flags(unpark_${name})
   unpark_precompile(unpark_${name})
+  # Unity batches parse the shared headers once per batch; a layer whose files still repeat a
+  # helper's name in their anonymous namespaces opts out.
+  if(NOT L_NO_UNITY)
+    set_target_properties(unpark_${name} PROPERTIES UNITY_BUILD ON)
+  endif()
 endfunction()
 
 # A test binary per layer: every tests/<layer>/*.cpp, discovered by CTest. Its files build in unity
