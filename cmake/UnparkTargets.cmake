@@ -20,8 +20,13 @@ set(UNPARK_PCH_HEADERS <algorithm> <cmath> <cstdint> <functional> <map> <memory>
 # GCC 12 loses the system-header status of std::string's code read from a precompiled header, so
 # its false -O3 buffer warnings inside std::string (the kind -Wno-restrict silences) then fire.
 set(UNPARK_PCH_WARNINGS "$<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-array-bounds>")
+# The engine builds them once; every other library and tool of the same flags reuses its copy.
 function(unpark_precompile target)
-  target_precompile_headers(${target} PRIVATE ${UNPARK_PCH_HEADERS})
+  if(target STREQUAL "unpark_engine")
+    target_precompile_headers(${target} PRIVATE ${UNPARK_PCH_HEADERS})
+  else()
+    target_precompile_headers(${target} REUSE_FROM unpark_engine)
+  endif()
   target_compile_options(${target} PRIVATE ${UNPARK_PCH_WARNINGS})
 endfunction()
 
