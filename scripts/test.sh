@@ -18,7 +18,7 @@ echo "== Sanitizer build and tests"
 # half the time of -O2 -g.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUNPARK_SANITIZE=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-  -DUNPARK_WINDOW=OFF -DUNPARK_BENCH=OFF >/dev/null
+  -DUNPARK_WINDOW=OFF -DUNPARK_BENCH=OFF -DUNPARK_ATLAS=OFF >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j"$JOBS" --timeout 900 -LE "window|whole_set"
@@ -28,6 +28,9 @@ if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_COMPILER=clang -DUNPARK_FUZZ=ON -DUNPARK_TESTS=OFF -DUNPARK_BENCH=OFF -DUNPARK_WINDOW=OFF >/dev/null
   cmake --build build-fuzz -j"$JOBS" --target fuzz_all
+  # Each target fuzzes on one core for its full time; the targets run side by side.
+  pids=()
+  names=()
   for f in build-fuzz/bin/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
@@ -35,8 +38,14 @@ if command -v clang++ >/dev/null 2>&1 && [ -d tests/fuzz ]; then
     mkdir -p "build-fuzz/work/$name"
     echo "-- $name"
     "$f" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=5 -rss_limit_mb=2048 \
-      "build-fuzz/work/$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>"build-fuzz/work/$name.log" \
-      || { tail -n 40 "build-fuzz/work/$name.log"; exit 1; }
+      "build-fuzz/work/$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>"build-fuzz/work/$name.log" &
+    pids+=($!)
+    names+=("$name")
   done
+  failed=0
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { echo "-- ${names[$i]} failed"; tail -n 40 "build-fuzz/work/${names[$i]}.log"; failed=1; }
+  done
+  [ "$failed" -eq 0 ] || exit 1
 fi
 echo "== All tests passed"

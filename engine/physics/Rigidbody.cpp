@@ -23,7 +23,7 @@ bool SameRotation(Quat a, Quat b) {
   return d > 1 - 1e-6f;
 }
 
-btDiscreteDynamicsWorld& World() { return *PhysicsWorld::Get().impl().world; }
+btDiscreteDynamicsWorld& DynamicsWorld() { return *PhysicsWorld::Get().impl().world; }
 
 }  // namespace
 
@@ -205,14 +205,14 @@ void Rigidbody::AddToWorld() {
   if (inWorld_ || !body_) return;
   // A switched-off collider touches nothing: no group, no mask.
   int group = collisions_ ? group_ : 0, mask = collisions_ ? mask_ : 0;
-  World().addRigidBody(body_, group, mask);
+  DynamicsWorld().addRigidBody(body_, group, mask);
   body_->setGravity(useGravity_ ? ToBt(PhysicsWorld::Get().gravity()) : btVector3(0, 0, 0));
   inWorld_ = true;
 }
 
 void Rigidbody::RemoveFromWorld() {
   if (!inWorld_ || !body_) return;
-  World().removeRigidBody(body_);
+  DynamicsWorld().removeRigidBody(body_);
   inWorld_ = false;
 }
 
@@ -247,7 +247,7 @@ void Rigidbody::PullFromNode() {
     body_->setWorldTransform(pose);
     body_->setInterpolationWorldTransform(pose);
     motion_->setWorldTransform(pose);
-    if (inWorld_) World().updateSingleAabb(body_);
+    if (inWorld_) DynamicsWorld().updateSingleAabb(body_);
     if (isDynamic()) body_->activate(true);
   }
   lastPos_ = pos;

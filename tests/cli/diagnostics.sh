@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$BIN/unpark" --headless --diagnostics --data-dir "$WORK/h" --level 0_40 --frames 30 >/dev/null \
   || fail "headless with --diagnostics exited with $?"
 
-if ! command -v xvfb-run >/dev/null 2>&1 || ! ldd "$BIN/unpark" | grep -q libSDL2; then
+if ! command -v xvfb-run >/dev/null 2>&1 || ! ldd "$BIN/unpark" | grep libSDL2 >/dev/null; then
   echo "diagnostics: headless ok (no window to draw in)"
   exit 0
 fi

@@ -8,7 +8,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "skipped: Xvfb is not installed"
   exit 0
 fi
-if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
+if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep libSDL2 >/dev/null; then
   echo "skipped: unpark was built without a window"
   exit 0
 fi

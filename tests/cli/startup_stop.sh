@@ -31,7 +31,7 @@ for mode in "--frames 100000" "--autoplay 2"; do
   grep -qxF "$want" "$TMP/err" || fail "$mode: no message: $(tail -3 "$TMP/err")"
 done
 # In the window the message stays up (here for the 90 frames asked) and the run then ends with it.
-if command -v xvfb-run >/dev/null && ldd "$TMP/bin/unpark" | grep -q libSDL2; then
+if command -v xvfb-run >/dev/null && ldd "$TMP/bin/unpark" | grep libSDL2 >/dev/null; then
   rc=0
   timeout 60 xvfb-run -a "$TMP/bin/unpark" --frames 90 --data-dir "$TMP/wdata" >/dev/null 2>"$TMP/err" || rc=$?
   [ "$rc" -eq 1 ] || fail "window: exited $rc"

@@ -11,19 +11,15 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Every damage goes into one copy of the tree, each to a file of its own, and one validate run must
+# name them all: proving the shipped levels is the slow part of validate, and no damage touches them.
+rm -rf "$TMP/tree"
+cp -r "$SRC/assets" "$TMP/tree"
+: > "$TMP/wants"
 damage() {  # what, shell edit run in the copied tree, text the problem starts with
   local what=$1 edit=$2 want=$3
-  rm -rf "$TMP/tree"
-  cp -r "$SRC/assets" "$TMP/tree"
-  (cd "$TMP/tree" && eval "$edit")
-  local rc=0
-  timeout 300 "$TOOL" validate "$TMP/tree" >"$TMP/v.json" 2>"$TMP/err" || rc=$?
-  [ "$rc" -eq 1 ] || fail "$what: validate exited $rc ($(head -c 300 "$TMP/err"))"
-  python3 - "$TMP/v.json" "$want" <<'PY' || fail "$what: $(head -c 600 "$TMP/v.json")"
-import json, sys
-r = json.load(open(sys.argv[1]))
-assert r["ok"] is False and any(p.startswith(sys.argv[2]) for p in r["problems"]), r
-PY
+  (cd "$TMP/tree" && eval "$edit") || fail "$what: the edit failed"
+  printf '%s\t%s\n' "$what" "$want" >> "$TMP/wants"
 }
 
 damage "garbage template" 'printf "\x89garbage{" > prefabs/hintui.json' "prefabs/hintui.json"
@@ -39,5 +35,16 @@ damage "short row" "sed -i '5s/^\\([^,]*,[^,]*\\),.*/\\1/' config/skin.csv" \
 # The reels have no symbol for a pedestrian piece, so the table may not give that prize weight.
 damage "weighted prize without a symbol" "sed -i 's/^6,0,0/6,5,0/' config/slot.csv" "config/slot: prize id 6 has rate 5"
 damage "a skin with no look" "sed -i '/\"1002\": \[/,/\]/d' config/skinPalette.json" "config/skin: skin 1002 has neither"
+rc=0
+timeout 300 "$TOOL" validate "$TMP/tree" >"$TMP/v.json" 2>"$TMP/err" || rc=$?
+[ "$rc" -eq 1 ] || fail "validate of the damaged tree exited $rc ($(head -c 300 "$TMP/err"))"
+python3 - "$TMP/v.json" "$TMP/wants" <<'PY' || fail "$(head -c 1200 "$TMP/v.json")"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r["ok"] is False, r
+missed = [what for what, want in (l.rstrip("\n").split("\t") for l in open(sys.argv[2]))
+          if not any(p.startswith(want) for p in r["problems"])]
+assert not missed, f"not reported: {missed}"
+PY
 grep -q "missing from the header" "$TMP/v.json" && fail "short row: reported as a missing column: $(cat "$TMP/v.json")"
 echo "ok"

@@ -7,8 +7,8 @@
 namespace unpark {
 namespace {
 
-constexpr int64_t kHour = 3600000;
-constexpr int64_t kDay = 24 * kHour;
+constexpr int64_t kHourMs = 3600000;
+constexpr int64_t kDayMs = 24 * kHourMs;
 // 2023-12-22 00:00:00 UTC
 constexpr int64_t kMidnight = 1703203200000;
 
@@ -26,8 +26,8 @@ class DayClockTest : public ::testing::Test {
 };
 
 TEST_F(DayClockTest, DaysAreUtcDays) {
-  EXPECT_FALSE(DayClock::IsSameDay(kMidnight - kHour, kMidnight + kHour));  // 23:00 and 01:00
-  EXPECT_TRUE(DayClock::IsSameDay(kMidnight, kMidnight + kDay - 1));
+  EXPECT_FALSE(DayClock::IsSameDay(kMidnight - kHourMs, kMidnight + kHourMs));  // 23:00 and 01:00
+  EXPECT_TRUE(DayClock::IsSameDay(kMidnight, kMidnight + kDayMs - 1));
   EXPECT_EQ(DayClock::UtcDay(-1), -1);
   EXPECT_EQ(DayClock::UtcDay(0), 0);
   EXPECT_TRUE(DayClock::IsLaterDay(kMidnight, kMidnight - 1));
@@ -42,13 +42,13 @@ TEST_F(DayClockTest, DailyResetHappensOncePerUtcDayInEveryTimeZone) {
     std::vector<bool> resets;
   };
   const Case cases[] = {
-      {0, {10 * kHour, 11 * kHour, kDay - 1, kDay, kDay + 5 * kHour}, {true, false, false, true, false}},
+      {0, {10 * kHourMs, 11 * kHourMs, kDayMs - 1, kDayMs, kDayMs + 5 * kHourMs}, {true, false, false, true, false}},
       // UTC+8: local dates change at 16:00 UTC; still one reset per UTC day.
-      {480, {15 * kHour, 17 * kHour, 23 * kHour, kDay + 1}, {true, false, false, true}},
+      {480, {15 * kHourMs, 17 * kHourMs, 23 * kHourMs, kDayMs + 1}, {true, false, false, true}},
       // UTC-10: a local evening that is already the next UTC day.
-      {-600, {kHour, 9 * kHour, kDay + kHour}, {true, false, true}},
+      {-600, {kHourMs, 9 * kHourMs, kDayMs + kHourMs}, {true, false, true}},
       // A clock set back a day grants nothing.
-      {0, {kDay + kHour, kHour}, {true, false}},
+      {0, {kDayMs + kHourMs, kHourMs}, {true, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offsetMinutes);
@@ -72,9 +72,9 @@ TEST_F(DayClockTest, TheResetStartsANewDay) {
   u.ordinarylv = 12;
   u.passDifficultyCount = 3;
   u.isGetHomeCoin = u.isSpendCoin = true;
-  clock->Set(kMidnight + 5 * kHour);
+  clock->Set(kMidnight + 5 * kHourMs);
   EXPECT_TRUE(u.InitFirstLogin());  // first start ever
-  EXPECT_EQ(u.loginTime, kMidnight + 5 * kHour);
+  EXPECT_EQ(u.loginTime, kMidnight + 5 * kHourMs);
   EXPECT_EQ(u.taskPassOrdinaryLevel, 12);
   EXPECT_EQ(u.passDifficultyCount, 0);
   EXPECT_FALSE(u.isGetHomeCoin);
@@ -89,16 +89,16 @@ TEST_F(DayClockTest, SlotPriceAndSignInFollowTheSameDay) {
   clock->SetOffset(480);
   UserData u;
   EXPECT_TRUE(u.IsClickSlotBuyBtnFirst());
-  clock->Set(kMidnight + 15 * kHour);
+  clock->Set(kMidnight + 15 * kHourMs);
   u.SetClickSlotBuyBtnTime();
   EXPECT_FALSE(u.IsClickSlotBuyBtnFirst());
-  clock->Set(kMidnight + 17 * kHour);  // next local day in UTC+8, same UTC day
+  clock->Set(kMidnight + 17 * kHourMs);  // next local day in UTC+8, same UTC day
   EXPECT_FALSE(u.IsClickSlotBuyBtnFirst());
-  clock->Set(kMidnight + kDay);
+  clock->Set(kMidnight + kDayMs);
   EXPECT_TRUE(u.IsClickSlotBuyBtnFirst());
 
-  u.loginTime = kMidnight + kDay;
-  u.signTime = kMidnight + 2 * kHour;
+  u.loginTime = kMidnight + kDayMs;
+  u.signTime = kMidnight + 2 * kHourMs;
   EXPECT_TRUE(u.IsCanSignIn());
   u.signTime = u.loginTime;
   EXPECT_FALSE(u.IsCanSignIn());

@@ -11,7 +11,7 @@ namespace {
 using namespace rules;
 
 constexpr const char* kSlot = "id,rate,gold\n0,40,100\n1,25,250\n2,5,800\n3,15,0\n4,8,0\n5,7,0\n6,0,0\n";
-constexpr const char* kSkins =
+constexpr const char* kSlotSkins =
     "id,mode,count,quality\n1002,4,0,0\n1005,4,0,1\n2003,4,0,0\n2013,4,0,1\n3004,4,0,2\n1001,1,800,0\n";
 
 class SlotRules : public ShopRulesTest {
@@ -19,7 +19,7 @@ class SlotRules : public ShopRulesTest {
   void SetUp() override {
     ShopRulesTest::SetUp();
     Table<TSlot>(kSlot);
-    Table<TSkin>(kSkins);
+    Table<TSkin>(kSlotSkins);
     table = SlotPrizes::FromTables(T());
   }
   // Answers the draws in order; fails the test when it runs out.

@@ -9,8 +9,10 @@
 #include "board/LevelHarness.h"
 #include "tools/solver/Board.h"
 #include "tools/solver/Puzzle.h"
+#include "tests/tools/crossing_lot.h"
 
 using namespace unpark;
+using test::CrossingLot;
 using prover::LiveDecision;
 
 namespace {
@@ -43,23 +45,6 @@ class LivePlannerTest : public ::testing::Test {
     return run.ResultShown();
   }
 };
-
-// An 8 x 8 lot: a small car in columns 0-1, rows 5-6, walled below, can only leave upwards, across
-// row 2, where a pedestrian walks from column 0 (right in the car's way) to column 5 and back.
-MapTile CrossingLot() {
-  MapTile m;
-  m.key = "0_0";
-  m.width = 8;
-  m.height = 8;
-  m.limitStep = 3;
-  m.starStep3 = 1;
-  m.starStep2 = 0;
-  m.tiles = {{EmTType::CAR0, 40, 0, 1, {}},
-             {EmTType::BARRIER0, 56, 0, 0, {}},
-             {EmTType::BARRIER0, 57, 0, 0, {}},
-             {EmTType::ROLE0, 16, 0, 0, {21}}};
-  return m;
-}
 
 TEST_F(LivePlannerTest, HoldsTheFlickUntilThePedestrianIsClearThenSeesTheBoardCleared) {
   MapTile map = CrossingLot();

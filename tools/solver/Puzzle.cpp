@@ -8,7 +8,7 @@
 namespace unpark::solver {
 namespace {
 
-bool IsCarType(EmTType t) { return t >= EmTType::CAR0 && t <= EmTType::CAR4; }
+bool IsSolverCar(EmTType t) { return t >= EmTType::CAR0 && t <= EmTType::CAR4; }
 
 // The types the motion tests for collision as barriers.
 bool IsWallType(EmTType t) {
@@ -68,7 +68,7 @@ std::optional<Puzzle> Puzzle::Build(const MapTile& map, std::string* error) {
     Footprint f = MapChecks::FootprintAt(t.emtt, heading);
     int c0 = t.idx % W, r0 = t.idx / W;
     CellMask cells = rect(c0, r0, f.w, f.h);
-    if (IsCarType(t.emtt)) {
+    if (IsSolverCar(t.emtt)) {
       PuzzleCar car;
       car.tile = static_cast<int>(k);
       car.type = t.emtt;

@@ -5,7 +5,8 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "skipped: xvfb-run is not installed"
   exit 0
 fi
-if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep -q libSDL2; then
+# grep reads all of ldd: with -q it stops early, ldd dies of SIGPIPE and pipefail reads that as no SDL.
+if [ ! -x "$BIN/unpark" ] || ! ldd "$BIN/unpark" | grep libSDL2 >/dev/null; then
   echo "skipped: unpark was built without a window"
   exit 0
 fi
