@@ -129,9 +129,9 @@ int main(int argc, char** argv) {
   auto galleryPage = cl.Value("--gallery-page");
   [[maybe_unused]] bool galleryLose = cl.Flag("--gallery-lose");
   auto galleryDate = cl.Value("--gallery-date");
-  auto galleryLevel = cl.Int("--gallery-level", &err);
+  [[maybe_unused]] auto galleryLevel = cl.Int("--gallery-level", &err);
   [[maybe_unused]] bool galleryTutorialsDone = cl.Flag("--gallery-tutorials-done");
-  long long galleryClockMs = -1;
+  [[maybe_unused]] long long galleryClockMs = -1;
   if (galleryDate) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
