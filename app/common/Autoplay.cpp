@@ -301,21 +301,28 @@ bool AutoplayDriver::_PlanFlick(Game& g) {
   return true;
 }
 
-// Down at the car's projected centre, a 40-pixel move along the screen image of the run, up.
-void AutoplayDriver::_Flick(Game&, Car* car, float moveAngle) {
+bool AutoplayDriver::FlickGesture(Car* car, float moveAngle, Vec2* from, Vec2* to) {
   Camera* cam = Camera::main();
-  if (!cam) return;
+  if (!cam) return false;
   Vec3 p = car->position();
   float rad = moveAngle * kDeg2Rad;
   Vec3 q = p + Vec3{std::sin(rad), 0, std::cos(rad)};
   Vec3 sp = cam->WorldToScreenPoint(p), sq = cam->WorldToScreenPoint(q);
-  Vec2 a{sp.x, sp.y}, d{sq.x - sp.x, sq.y - sp.y};
+  Vec2 d{sq.x - sp.x, sq.y - sp.y};
   float len = std::sqrt(d.x * d.x + d.y * d.y);
-  if (len <= 0) return;
-  d = {d.x / len * 40.0f, d.y / len * 40.0f};
-  _Queue(0, 0, a);
-  _Queue(1, 1, {a.x + d.x, a.y + d.y});
-  _Queue(2, 2, {a.x + d.x, a.y + d.y});
+  if (len <= 0) return false;
+  *from = {sp.x, sp.y};
+  *to = {sp.x + d.x / len * 40.0f, sp.y + d.y / len * 40.0f};
+  return true;
+}
+
+// Down, a move to the end of the flick, up: one frame apart.
+void AutoplayDriver::_Flick(Game&, Car* car, float moveAngle) {
+  Vec2 from, to;
+  if (!FlickGesture(car, moveAngle, &from, &to)) return;
+  _Queue(0, 0, from);
+  _Queue(1, 1, to);
+  _Queue(2, 2, to);
   ++moves_;
   busyUntil_ = frame_ + 6;
 }

@@ -56,6 +56,9 @@ class AutoplayDriver {
   static bool RunIsFree(Game& g, Car* car, float moveAngle);
   // No pedestrian near the run and no spraying jet on it.
   static bool RunIsSafe(Game& g, Car* car, float moveAngle);
+  // The flick a finger makes for `car` along `moveAngle`: down at the car's projected centre, up
+  // 40 pixels on along the screen image of the run. False without a camera.
+  static bool FlickGesture(Car* car, float moveAngle, Vec2* from, Vec2* to);
 
  private:
   enum class State { WaitScene, Play, Result, Next };

@@ -7,7 +7,6 @@
 #include "board/Game.h"
 #include "board/Car.h"
 #include "board/TouchLocks.h"
-#include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -20,21 +19,6 @@ namespace {
 Game* BoardGame() {
   Node* board = Scenes::Active().FindRoot("board");
   return board ? board->GetComponent<Game>() : nullptr;
-}
-
-// Where a drag of 40 pixels from the car along moveAngle starts and ends on screen.
-bool FlickPoints(Car* car, float moveAngle, Vec2* from, Vec2* to) {
-  Camera* cam = Camera::main();
-  if (!cam) return false;
-  Vec3 p = car->position();
-  float rad = moveAngle * kDeg2Rad;
-  Vec3 sp = cam->WorldToScreenPoint(p), sq = cam->WorldToScreenPoint(p + Vec3{std::sin(rad), 0, std::cos(rad)});
-  Vec2 d{sq.x - sp.x, sq.y - sp.y};
-  float len = std::sqrt(d.x * d.x + d.y * d.y);
-  if (len <= 0) return false;
-  *from = {sp.x, sp.y};
-  *to = {sp.x + d.x / len * 40, sp.y + d.y / len * 40};
-  return true;
 }
 
 }  // namespace
@@ -63,7 +47,7 @@ void GalleryLoser::Tick() {
       const float h = std::nearbyint(a);
       if (AutoplayDriver::RunIsFree(*g, c, h) || !AutoplayDriver::RunIsSafe(*g, c, h)) continue;
       Vec2 from;
-      if (FlickPoints(c, h, &from, &to_)) {
+      if (AutoplayDriver::FlickGesture(c, h, &from, &to_)) {
         Input::Queue({PointerType::Down, from, 0});
         step_ = 1;
         ++turn_;
