@@ -186,17 +186,20 @@ struct Named : Behaviour {
   void Update(float) override { journal->push_back(name); }
 };
 
+// Runs one frame and gives the names the behaviours wrote, in order.
+std::string JournalOfAFrame(std::vector<std::string>& journal) {
+  journal.clear();
+  Engine::Get().RunFrame(1.0f / 60);
+  std::string s;
+  for (const auto& n : journal) s += n + " ";
+  return s;
+}
+
 // The behaviour pass skips subtrees that hold no behaviour; every edit of the tree must keep it
 // finding each one, in tree order, after moves, copies, sibling swaps and destruction.
 TEST_F(FrameTest, BehaviourPassFollowsEveryTreeEdit) {
   std::vector<std::string> j;
-  auto frame = [&] {
-    j.clear();
-    Engine::Get().RunFrame(1.0f / 60);
-    std::string s;
-    for (const auto& n : j) s += n + " ";
-    return s;
-  };
+  auto frame = [&] { return JournalOfAFrame(j); };
   Node* a = Node::Create("a");
   Node* b = Node::Create("b");
   Node* deep = Node::Create("deep", Node::Create("mid", a));
@@ -241,13 +244,7 @@ struct Sleeper : Named {
 
 TEST_F(FrameTest, RestingBehavioursAreLeftOutUntilWoken) {
   std::vector<std::string> j;
-  auto frame = [&] {
-    j.clear();
-    Engine::Get().RunFrame(1.0f / 60);
-    std::string s;
-    for (const auto& n : j) s += n + " ";
-    return s;
-  };
+  auto frame = [&] { return JournalOfAFrame(j); };
   Node* a = Node::Create("a");
   auto* top = a->AddComponent<Sleeper>(&j, "top");
   auto* low = Node::Create("low", a)->AddComponent<Sleeper>(&j, "low");

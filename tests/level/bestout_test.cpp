@@ -1,14 +1,13 @@
 // The hint's finger on the board: when it shows, where it slides, when it moves on, and that
 // following it never runs a car into a pedestrian.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/Scene.h"
 #include "tests/level/finger_player.h"
 #include "tests/level/game_fixture.h"
 #include "tests/level/record_source.h"
 #include "tests/testkit/HintRandomBoard.h"
+#include "tests/testkit/ShippedMaps.h"
 
 namespace unpark::test {
 namespace {
@@ -239,12 +238,8 @@ TEST_F(BestOutTest, FollowingTheFingerOnLotsWithWalkingPedestriansNeverCausesAnA
 // Every shipped level: pressed at the start, the finger shows whenever the hint has a move that can
 // be followed, and it stands on the screen.
 TEST_F(BestOutTest, EveryShippedLevelWithAMoveShowsTheFingerOnScreen) {
-  std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
-  ASSERT_TRUE(in);
-  std::stringstream text;
-  text << in.rdbuf();
   MapStore maps;
-  ASSERT_FALSE(MapConfig::Parse(text.str(), "mapJson", maps));
+  ASSERT_TRUE(test::ReadShippedMaps(&maps));
   int shown = 0, waited = 0;
   for (const auto& [key, map] : maps) {
     SCOPED_TRACE(key);
@@ -270,12 +265,8 @@ TEST_F(BestOutTest, EveryShippedLevelWithAMoveShowsTheFingerOnScreen) {
 
 // The first thirty ordinary levels played only by following the finger.
 TEST_F(BestOutTest, TheFirstThirtyOrdinaryLevelsFollowingOnlyTheFinger) {
-  std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
-  ASSERT_TRUE(in);
-  std::stringstream text;
-  text << in.rdbuf();
   MapStore maps;
-  ASSERT_FALSE(MapConfig::Parse(text.str(), "mapJson", maps));
+  ASSERT_TRUE(test::ReadShippedMaps(&maps));
   int won = 0;
   std::string notWon;
   for (int lv = 0; lv < 30; ++lv) {

@@ -1,11 +1,11 @@
 // The fast hint search against the plain one: the same answer, move for move and map for map, on
 // every shipped level and on many seeded random lots, along the plans the hints lead to.
-#include <fstream>
 #include <sstream>
 
 #include "tests/level/game_fixture.h"
 #include "tests/level/record_source.h"
 #include "tests/testkit/HintRandomBoard.h"
+#include "tests/testkit/ShippedMaps.h"
 
 namespace unpark::test {
 namespace {
@@ -52,11 +52,7 @@ class HintReferenceTest : public GameTest {
 };
 
 TEST_F(HintReferenceTest, EveryShippedLevelAlongItsPlan) {
-  std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
-  ASSERT_TRUE(in);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  ASSERT_FALSE(MapConfig::Parse(ss.str(), "mapJson", MapConfig::Ins().mapTiles));
+  ASSERT_TRUE(test::ReadShippedMaps(&MapConfig::Ins().mapTiles));
   std::vector<std::string> keys;
   for (const auto& [key, map] : MapConfig::Ins().mapTiles) keys.push_back(key);
   ASSERT_FALSE(keys.empty());

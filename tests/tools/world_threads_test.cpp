@@ -2,8 +2,6 @@
 // threads at once, end exactly as a run alone does.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "engine/Paths.h"
 #include "tables/MapConfig.h"
 #include "tools/prover/Prover.h"
+#include "tests/testkit/ShippedMaps.h"
 
 using namespace unpark;
 
@@ -30,12 +29,8 @@ std::string Outcome(const MapTile& map) {
 
 TEST(WorldThreads, TwoLevelsRunSideBySideEndAsWhenRunAlone) {
   Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
-  std::ifstream in(std::string(UNPARK_SOURCE_ASSETS) + "/config/mapJson.json");
-  ASSERT_TRUE(in);
-  std::stringstream text;
-  text << in.rdbuf();
   MapStore maps;
-  ASSERT_FALSE(MapConfig::Parse(text.str(), "mapJson", maps));
+  ASSERT_TRUE(test::ReadShippedMaps(&maps));
   // Pedestrians and water jets (timers, tweens, physics), and a boss level.
   for (const char* key : {"0_60", "3_10"}) {
     SCOPED_TRACE(key);
