@@ -28,12 +28,12 @@ int RunGrade(const std::vector<std::string>& argv) {
   const auto noTraps = std::find(args.begin(), args.end(), "--no-traps");
   const bool census = noTraps == args.end();
   if (!census) args.erase(noTraps);
-  int jobs = 1;
-  solver::SolveOptions options;
-  std::vector<std::string> plain;
+  LevelJobArgs a;
   std::string argError;
-  if (!TakeJobsArg(&args, &jobs, &argError)) return tooljson::Fail(argError);
-  if (!ReadSolverArgs(args, &options, &plain, &argError)) return tooljson::Fail(argError);
+  if (!ReadLevelJobArgs(std::move(args), &a, &argError)) return tooljson::Fail(argError);
+  const std::vector<std::string>& plain = a.plain;
+  const int jobs = a.jobs;
+  const solver::SolveOptions& options = a.options;
   if (plain.size() != 1) return tooljson::Fail(usage);
   std::string error;
   auto store = generator::ReadMapFile(plain[0], &error);

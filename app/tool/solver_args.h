@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tool/jobs_arg.h"
 #include "tables/CsvCell.h"
 #include "tools/solver/Solver.h"
 
@@ -26,6 +27,17 @@ inline bool ReadSolverArgs(const std::vector<std::string>& args, solver::SolveOp
     ++i;
   }
   return true;
+}
+
+// What the commands that spread levels over worker threads read: "--jobs N", "--max-states N"
+// and the plain words; false with *error on a bad number.
+struct LevelJobArgs {
+  int jobs = 1;
+  solver::SolveOptions options;
+  std::vector<std::string> plain;
+};
+inline bool ReadLevelJobArgs(std::vector<std::string> args, LevelJobArgs* out, std::string* error) {
+  return TakeJobsArg(&args, &out->jobs, error) && ReadSolverArgs(args, &out->options, &out->plain, error);
 }
 
 }  // namespace unpark

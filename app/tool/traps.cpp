@@ -3,7 +3,6 @@
 // per level the flicks that lose it (traps, bounces) and those that end it at once. The levels
 // spread over N worker threads; the output does not depend on N.
 #include "app/tool/ToolCommand.h"
-#include "app/tool/jobs_arg.h"
 #include "app/tool/solver_args.h"
 #include "app/tool/tables_json.h"
 #include "engine/Paths.h"
@@ -16,13 +15,10 @@ namespace {
 
 int RunTraps(const std::vector<std::string>& argv) {
   const char* usage = "usage: unpark-tool traps MAPFILE [KEY ...] [--max-states N] [--jobs N]";
-  std::vector<std::string> args = argv;
-  int jobs = 1;
-  solver::SolveOptions options;
-  std::vector<std::string> plain;
+  LevelJobArgs a;
   std::string argError;
-  if (!TakeJobsArg(&args, &jobs, &argError)) return tooljson::Fail(argError);
-  if (!ReadSolverArgs(args, &options, &plain, &argError)) return tooljson::Fail(argError);
+  if (!ReadLevelJobArgs(argv, &a, &argError)) return tooljson::Fail(argError);
+  const std::vector<std::string>& plain = a.plain;
   if (plain.empty()) return tooljson::Fail(usage);
   std::string error;
   auto store = generator::ReadMapFile(plain[0], &error);
@@ -39,7 +35,7 @@ int RunTraps(const std::vector<std::string>& argv) {
   }
   if (Paths::AssetsRoot().empty()) Paths::SetAssetsRoot(Paths::FindAssetsRoot("unpark-tool"));
   JobsScope workers;
-  auto censuses = census::TakeCensuses(levels, jobs, {.maxStates = options.maxStates});
+  auto censuses = census::TakeCensuses(levels, a.jobs, {.maxStates = a.options.maxStates});
 
   tooljson::Json out = tooljson::Json::array();
   for (const census::Census& c : censuses) {
