@@ -318,6 +318,7 @@ int RenderRun::Bench(const RenderRunOptions& o) {
   for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // warm caches, text, shaders
   long long frames = std::max(1LL, o.frames);
   std::vector<double> render, frame;
+  long long shadowFrames = 0;
   render.reserve(size_t(frames));
   auto timedFrame = [&] {
     auto t0 = std::chrono::steady_clock::now();
@@ -342,6 +343,7 @@ int RenderRun::Bench(const RenderRunOptions& o) {
   for (long long f = 0; f < frames && !StopRequested(); ++f) {
     frame.push_back(timedFrame());
     render.push_back(s.backend.lastRenderMs());
+    shadowFrames += s.backend.lastShadowDrawn();
   }
   auto pct = [](std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
@@ -350,9 +352,9 @@ int RenderRun::Bench(const RenderRunOptions& o) {
   };
   std::printf(
       "{\"frames\": %lld, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"frame_median_ms\": %.3f, \"instances\": %d, "
-      "\"width\": %d, \"height\": %d, \"scene_scale\": %.3f, \"msaa\": %d}\n",
+      "\"width\": %d, \"height\": %d, \"scene_scale\": %.3f, \"msaa\": %d, \"shadow_frames\": %lld}\n",
       frames, pct(render, 0.5), pct(render, 0.99), pct(frame, 0.5), s.backend.lastInstanceCount(), o.width, o.height,
-      s.backend.sceneScale(), s.backend.msaa());
+      s.backend.sceneScale(), s.backend.msaa(), shadowFrames);
   CloseSession();
   return 0;
 }

@@ -70,6 +70,18 @@ constexpr float kMatteExtent = 60.0f;
 
 }  // namespace
 
+bool SceneRenderer::SeesAboveGround(const Mat4& invViewProj) {
+  // The directions at or below kGroundBelow form a cone narrower than a half-space, which is
+  // convex: when the view's corner rays lie in it, every ray between them does too.
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f}) {
+      float wa = 1, wb = 1;
+      const Vec3 a = invViewProj.Project({x, y, -1}, &wa), b = invViewProj.Project({x, y, 1}, &wb);
+      if ((b / wb - a / wa).Normalized().y > kGroundBelow) return true;
+    }
+  return false;
+}
+
 SceneRenderer::~SceneRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -82,9 +94,9 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(int shadowMapSize) {
   shadowSize_ = shadowMax_ = std::clamp(shadowMapSize, 256, 8192);
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
-  std::string matte = shaders::kLitFragment;
-  matte.insert(matte.find('\n') + 1, "#define MATTE\n");
-  if (!matte_.Build("lit-matte", shaders::kLitVertex, matte.c_str())) return false;
+  auto matte = [](std::string src) { return src.insert(src.find('\n') + 1, "#define MATTE\n"); };
+  if (!matte_.Build("lit-matte", matte(shaders::kLitVertex).c_str(), matte(shaders::kLitFragment).c_str()))
+    return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
 
@@ -216,7 +228,7 @@ int SceneRenderer::MeshFor(const Instance& inst, const Mat4& viewProj, float pix
   return across < kCoarseBelowPixels ? coarse : inst.kind;
 }
 
-void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsigned>& indices) {
+void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsigned>& indices, FrameHash& casterHash) {
   const MeshCpu& mesh = meshes_[meshIndex];
   const unsigned base = unsigned(vertices_.size());
   const float* m = inst.model.m;
@@ -232,6 +244,8 @@ void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsi
   }
   for (unsigned short i : mesh.indices) indices.push_back(base + i);
   if (inst.castShadow) {
+    casterHash.Value(meshIndex);
+    casterHash.Value(inst.model.m);
     const bool closed = inst.kind != kQuad && Det3(inst.model) > 0;
     std::vector<unsigned>& casters = closed ? casterIdx_ : openCasterIdx_;
     for (unsigned short i : mesh.indices) casters.push_back(base + i);
@@ -348,11 +362,19 @@ void SceneRenderer::Draw(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  // The sky pass covers every pixel the world leaves, so only depth needs clearing: a colour
-  // clear would write every sample once more for nothing.
-  glClear(GL_DEPTH_BUFFER_BIT);
-
   Mat4 viewProj = cam->viewProjection();
+  const Mat4 invViewProj = viewProj.Inverse();
+  // The sky pass fills every pixel the world leaves, so then only depth needs clearing. A view
+  // that looks down on the ground everywhere sees only the sky pass's flat ground colour: a clear
+  // to that colour costs far less than the pass.
+  const bool sky = SeesAboveGround(invViewProj);
+  if (sky) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClearColor(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
   Vec3 camPos = cam->node()->position();
   FitShadowMap(std::max(width, height));
   // Small pieces first and big ground planes last, so that early depth tests spare most of the
@@ -369,12 +391,13 @@ void SceneRenderer::Draw(int width, int height) {
   // Pixels per world unit at clip w = 1, along the buffer's height.
   const float pixelsPerUnit = cam->projectionMatrix().at(1, 1) * 0.5f * float(height);
   size_t matteAt = 0;
+  FrameHash casters;  // what the shadow map is drawn from
   for (const Instance& i : opaque_) {
     const int mesh = MeshFor(i, viewProj, pixelsPerUnit);
     if (i.extent < kMatteExtent) matteAt = opaqueIdx_.size() + meshes_[mesh].indices.size();
-    Append(i, mesh, opaqueIdx_);
+    Append(i, mesh, opaqueIdx_, casters);
   }
-  for (const Instance& i : transparent_) Append(i, MeshFor(i, viewProj, pixelsPerUnit), transparentIdx_);
+  for (const Instance& i : transparent_) Append(i, MeshFor(i, viewProj, pixelsPerUnit), transparentIdx_, casters);
   stats_.instances = int(opaque_.size() + transparent_.size());
   allIdx_.clear();
   allIdx_.insert(allIdx_.end(), opaqueIdx_.begin(), opaqueIdx_.end());
@@ -405,6 +428,15 @@ void SceneRenderer::Draw(int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (shadows) {
+    casters.Value(lightViewProj.m);
+    casters.Value(shadowSize_);
+  }
+  // Casters that have not moved under an unmoved light leave the map as it is: a frame where only
+  // the UI or unshadowed pieces change does not draw it again.
+  const bool drawShadow = shadows && (casters.digest() != shadowDigest_ || shadowDigest_ == 0);
+  shadowDigest_ = drawShadow ? casters.digest() : shadows ? shadowDigest_ : 0;
+  stats_.shadowDrawn = drawShadow;
+  if (drawShadow) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -470,15 +502,16 @@ void SceneRenderer::Draw(int width, int height) {
   // Sky after the opaque world: only where nothing was drawn (depth still at the far plane).
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
-  sky_.Use();
-  Mat4 inv = viewProj.Inverse();
-  glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, inv.m);
-  glUniform3f(sky_.Loc("uSkyTop"), rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
-  glUniform3f(sky_.Loc("uSkyHorizon"), rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
-  glUniform3f(sky_.Loc("uGround"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(vao_);
+  if (sky) {
+    sky_.Use();
+    glUniformMatrix4fv(sky_.Loc("uInvViewProj"), 1, GL_FALSE, invViewProj.m);
+    glUniform3f(sky_.Loc("uSkyTop"), rs.skyTop.r, rs.skyTop.g, rs.skyTop.b);
+    glUniform3f(sky_.Loc("uSkyHorizon"), rs.skyHorizon.r, rs.skyHorizon.g, rs.skyHorizon.b);
+    glUniform3f(sky_.Loc("uGround"), rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(vao_);
+  }
 
   if (!transparentIdx_.empty()) {
     glEnable(GL_CULL_FACE);

@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/Math.h"
+#include "engine/backend/sdl/FrameHash.h"
 #include "engine/backend/sdl/GlProgram.h"
 
 namespace unpark {
@@ -35,9 +36,15 @@ class SceneRenderer {
   // Draws what the last Prepare found.
   void Draw(int width, int height);
 
+  // Whether any ray of the view climbs above kGroundBelow, where the sky pass shades more than its
+  // flat ground colour (below it, the sky pass is the same as a clear to that colour).
+  static constexpr float kGroundBelow = -0.125f;
+  static bool SeesAboveGround(const Mat4& invViewProj);
+
   struct Stats {
     int instances = 0;
     int drawCalls = 0;
+    bool shadowDrawn = false;  // false: the shadow map was the last frame's, its casters unmoved
   };
   Stats lastStats() const { return stats_; }
 
@@ -72,7 +79,9 @@ class SceneRenderer {
                 bool castShadow, Vec3 camPos);
   // The mesh an instance is drawn with: its kind's, or the coarse one when it looks small.
   int MeshFor(const Instance& inst, const Mat4& viewProj, float pixelsPerUnit) const;
-  void Append(const Instance& inst, int mesh, std::vector<unsigned>& indices);
+  // Adds the instance's triangles to `indices` (and the caster lists), its look to `casterHash` when
+  // it casts a shadow.
+  void Append(const Instance& inst, int mesh, std::vector<unsigned>& indices, FrameHash& casterHash);
   // The light's view and projection; *mirrored when the view turns the world's winding round.
   bool FitShadow(const Camera& cam, Vec3 lightDir, Mat4* lightViewProj, bool* mirrored);
   void FitShadowMap(int viewPixels);
@@ -82,6 +91,7 @@ class SceneRenderer {
   GLuint skyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024, shadowMax_ = 1024;
+  uint64_t shadowDigest_ = 0;  // of what the shadow map holds; 0: nothing yet
   GlProgram lit_, matte_, depth_, sky_;
   std::vector<Instance> opaque_, transparent_;
   std::vector<Vertex> vertices_;

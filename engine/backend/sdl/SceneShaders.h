@@ -1,7 +1,7 @@
 #pragma once
 // GLSL sources of the world renderer. Colours arrive as sRGB, lighting happens in linear space.
-// The lit fragment shader also builds with MATTE defined, for the large flat surfaces that cover
-// most of the screen: fewer shadow taps and no highlight.
+// The lit shaders also build with MATTE defined, for the large flat surfaces that cover most of the
+// screen: light worked out per vertex, one shadow tap and no highlight.
 
 namespace unpark::shaders {
 
@@ -14,35 +14,58 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalBias;
 out vec3 vWorld;
+out vec3 vLightPos;
+#ifdef MATTE
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+// The large flat surfaces' light does not change across a face: only their shadow and haze are
+// worked out per pixel. vLit is the part the shadow takes away.
+out vec3 vUnlit;
+out vec3 vLit;
+#else
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vEmissive;
-out vec4 vLightPos;
+#endif
 void main() {
   vec3 n = normalize(aNormal);
   vWorld = aPos;
+  // The light's projection is orthographic: w stays 1.
+  vLightPos = (uLightViewProj * vec4(aPos + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
+#ifdef MATTE
+  vec3 base = aColor.rgb * aColor.rgb;
+  vUnlit = base * mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + aEmissive.rgb * aEmissive.rgb;
+  vLit = base * uLightColor * max(dot(n, uToLight), 0.0);
+#else
   vNormal = n;
   vColor = aColor;
   vEmissive = aEmissive.rgb;
-  vLightPos = uLightViewProj * vec4(aPos + n * uNormalBias, 1.0);
+#endif
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
+in vec3 vLightPos;
+#ifdef MATTE
+in vec3 vUnlit;
+in vec3 vLit;
+#else
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vEmissive;
-in vec4 vLightPos;
-uniform sampler2DShadow uShadow;
-uniform float uShadowOn;
-uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+#endif
+uniform sampler2DShadow uShadow;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
@@ -54,51 +77,46 @@ vec3 toLinear(vec3 c) { return c * c; }
 float shadowAt(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #ifdef MATTE
-  // Ground, road, grass: two bilinear-compared taps keep the edge soft at half the cost.
-  vec2 o1 = vec2(-0.9, -0.9) * uShadowTexel;
-  return 0.5 * (texture(uShadow, vec3(p.xy + o1, p.z)) + texture(uShadow, vec3(p.xy - o1, p.z)));
+  // Ground, road, grass: one bilinear-compared tap; the map has about one texel per pixel, so the
+  // edge stays a pixel or two soft.
+  return texture(uShadow, p);
 #else
-  // Four bilinear-compared taps on a rotated grid: a soft edge about three texels wide.
-  vec2 o1 = vec2(-0.6, -1.4) * uShadowTexel;
-  vec2 o2 = vec2(1.4, -0.6) * uShadowTexel;
-  float s = texture(uShadow, vec3(p.xy + o1, p.z));
-  s += texture(uShadow, vec3(p.xy - o1, p.z));
-  s += texture(uShadow, vec3(p.xy + o2, p.z));
-  s += texture(uShadow, vec3(p.xy - o2, p.z));
-  return s * 0.25;
+  // Two bilinear-compared taps a texel and a half apart: a soft edge about three texels wide.
+  vec2 o1 = vec2(-0.75, -0.75) * uShadowTexel;
+  return 0.5 * (texture(uShadow, vec3(p.xy + o1, p.z)) + texture(uShadow, vec3(p.xy - o1, p.z)));
 #endif
 }
 
+vec3 fogged(vec3 c) {
+  float d = length(vWorld - uCamPos);
+  float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+  return mix(c, toLinear(uFogColor), fog * fog);
+}
+
+#ifdef MATTE
+void main() {
+  float shade = uShadowOn > 0.5 ? mix(1.0, shadowAt(vLightPos), uShadowStrength) : 1.0;
+  vec3 c = fogged(vUnlit + vLit * shade);
+  fragColor = vec4(sqrt(max(c, vec3(0.0))), 1.0);
+}
+#else
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 base = toLinear(vColor.rgb);
-  float ndl = dot(n, uToLight);
-  float lit = 0.0;
-  if (ndl > 0.0) {
-    lit = ndl;
-    if (uShadowOn > 0.5) {
-      vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-      lit *= mix(1.0, shadowAt(p), uShadowStrength);
-    }
-  } else if (uShadowOn > 0.5) {
-    ndl = 0.0;
-  }
+  float lit = max(dot(n, uToLight), 0.0);
+  if (lit > 0.0 && uShadowOn > 0.5) lit *= mix(1.0, shadowAt(vLightPos), uShadowStrength);
   vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
   vec3 c = base * (amb + uLightColor * lit) + toLinear(vEmissive);
-#ifndef MATTE
   vec3 v = normalize(uCamPos - vWorld);
   vec3 h = normalize(v + uToLight);
   // x^48 as x^32 * x^16: five multiplies instead of a software exp and log.
   float s1 = max(dot(n, h), 0.0);
   float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
   c += uLightColor * (s16 * s16 * s16 * 0.18 * lit);
-#endif
-  float d = length(vWorld - uCamPos);
-  float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-  c = mix(c, toLinear(uFogColor), fog * fog);
-  fragColor = vec4(sqrt(max(c, vec3(0.0))), vColor.a);
+  fragColor = vec4(sqrt(max(fogged(c), vec3(0.0))), vColor.a);
 }
+#endif
 )";
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
@@ -133,6 +151,7 @@ void main() {
   vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
   float t = clamp(dir.y, -1.0, 1.0);
+  // At or below t = -0.125 (SceneRenderer::kGroundBelow) the colour is uGround alone.
   vec3 c = t >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(t, 0.6)) : mix(uSkyHorizon, uGround, clamp(-t * 8.0, 0.0, 1.0));
   fragColor = vec4(c, 1.0);
 }

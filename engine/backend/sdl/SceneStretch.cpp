@@ -5,7 +5,7 @@ namespace {
 
 // Two triangles covering the target exactly: the rasteriser can treat them as one rectangle.
 const char* kStretchVertex = R"(#version 330 core
-out vec2 vUv;
+noperspective out vec2 vUv;
 void main() {
   const vec2 corner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(0, 1), vec2(1, 0), vec2(1, 1));
   vUv = corner[gl_VertexID];
@@ -14,7 +14,7 @@ void main() {
 )";
 
 const char* kStretchFragment = R"(#version 330 core
-in vec2 vUv;
+noperspective in vec2 vUv;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv); }

@@ -416,6 +416,8 @@ bool SdlBackend::ReadFrame(std::vector<unsigned char>* rgba, int* width, int* he
 
 int SdlBackend::lastInstanceCount() const { return scene_ ? scene_->lastStats().instances : 0; }
 
+bool SdlBackend::lastShadowDrawn() const { return scene_ && scene_->lastStats().shadowDrawn; }
+
 int SdlBackend::ScenePixelLimit() const {
   if (opt_.scenePixels <= 0) return 0;
   return std::max(1, int(double(opt_.scenePixels) * sceneScale_));

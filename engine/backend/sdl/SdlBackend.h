@@ -71,6 +71,8 @@ class SdlBackend final : public Backend {
   void SetMeasureRender(bool on) { measure_ = on; }
   double lastRenderMs() const { return lastRenderMs_; }
   int lastInstanceCount() const;
+  // Whether the last frame drew its shadow map (false: the one before's was still right).
+  bool lastShadowDrawn() const;
   void ToggleFullscreen();
   // The window redraws only when the picture would change; anything drawn from outside the scene
   // and UI trees (an overlay) asks for the next frame here.
