@@ -1,7 +1,7 @@
 #pragma once
 // GLSL sources of the world renderer. Colours arrive as sRGB, lighting happens in linear space.
 // The lit shaders also build with MATTE defined, for the large flat surfaces that cover most of the
-// screen: light worked out per vertex, one shadow tap and no highlight.
+// screen: one shadow tap and no highlight.
 
 namespace unpark::shaders {
 
@@ -13,36 +13,36 @@ layout(location = 3) in vec4 aEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalBias;
-out vec3 vWorld;
-out vec3 vLightPos;
-#ifdef MATTE
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-// The large flat surfaces' light does not change across a face: only their shadow and haze are
-// worked out per pixel. vLit is the part the shadow takes away.
+uniform vec3 uCamPos;
+out vec3 vWorld;
+out vec3 vLightPos;
+// The light is worked out per vertex: the pieces are flat faces joined by small rounded edges, and
+// across one face neither the normal nor the view turns enough to show. Only the shadow and the
+// haze are per pixel. vLit is the part a shadow takes away.
 out vec3 vUnlit;
 out vec3 vLit;
-#else
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmissive;
-#endif
+out float vAlpha;
 void main() {
   vec3 n = normalize(aNormal);
   vWorld = aPos;
   // The light's projection is orthographic: w stays 1.
   vLightPos = (uLightViewProj * vec4(aPos + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
-#ifdef MATTE
-  vec3 base = aColor.rgb * aColor.rgb;
+  vec3 base = aColor.rgb * aColor.rgb;  // gamma 2, as toLinear below
+  float ndl = max(dot(n, uToLight), 0.0);
   vUnlit = base * mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + aEmissive.rgb * aEmissive.rgb;
-  vLit = base * uLightColor * max(dot(n, uToLight), 0.0);
-#else
-  vNormal = n;
-  vColor = aColor;
-  vEmissive = aEmissive.rgb;
+  vLit = base * uLightColor * ndl;
+#ifndef MATTE
+  vec3 h = normalize(normalize(uCamPos - aPos) + uToLight);
+  // x^48 as x^32 * x^16: five multiplies instead of an exp and a log.
+  float s1 = max(dot(n, h), 0.0);
+  float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  vLit += uLightColor * (s16 * s16 * s16 * 0.18 * ndl);
 #endif
+  vAlpha = aColor.a;
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -50,18 +50,9 @@ void main() {
 inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vLightPos;
-#ifdef MATTE
 in vec3 vUnlit;
 in vec3 vLit;
-#else
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmissive;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
-#endif
+in float vAlpha;
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform float uShadowStrength;
@@ -87,36 +78,14 @@ float shadowAt(vec3 p) {
 #endif
 }
 
-vec3 fogged(vec3 c) {
-  float d = length(vWorld - uCamPos);
-  float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-  return mix(c, toLinear(uFogColor), fog * fog);
-}
-
-#ifdef MATTE
 void main() {
   float shade = uShadowOn > 0.5 ? mix(1.0, shadowAt(vLightPos), uShadowStrength) : 1.0;
-  vec3 c = fogged(vUnlit + vLit * shade);
-  fragColor = vec4(sqrt(max(c, vec3(0.0))), 1.0);
+  vec3 c = vUnlit + vLit * shade;
+  float d = length(vWorld - uCamPos);
+  float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+  c = mix(c, toLinear(uFogColor), fog * fog);
+  fragColor = vec4(sqrt(max(c, vec3(0.0))), vAlpha);
 }
-#else
-void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 base = toLinear(vColor.rgb);
-  float lit = max(dot(n, uToLight), 0.0);
-  if (lit > 0.0 && uShadowOn > 0.5) lit *= mix(1.0, shadowAt(vLightPos), uShadowStrength);
-  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-  vec3 c = base * (amb + uLightColor * lit) + toLinear(vEmissive);
-  vec3 v = normalize(uCamPos - vWorld);
-  vec3 h = normalize(v + uToLight);
-  // x^48 as x^32 * x^16: five multiplies instead of a software exp and log.
-  float s1 = max(dot(n, h), 0.0);
-  float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  c += uLightColor * (s16 * s16 * s16 * 0.18 * lit);
-  fragColor = vec4(sqrt(max(fogged(c), vec3(0.0))), vColor.a);
-}
-#endif
 )";
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
