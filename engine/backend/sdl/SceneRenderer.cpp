@@ -253,11 +253,10 @@ void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsi
 }
 
 void SceneRenderer::FitShadowMap(int viewPixels) {
-  // About one shadow texel per pixel along the view's longer side: a smaller view (a small window,
-  // or one scaled down to keep the frame budget) clears and fills a smaller map.
-  int want = 256;
-  while (want < viewPixels && want < shadowMax_) want <<= 1;
-  want = std::min(want, shadowMax_);
+  // One shadow texel per pixel along the view's longer side: a smaller view (a small window, or
+  // one scaled down to keep the frame budget) clears and fills a smaller map. Not rounded up to a
+  // power of two, which would fill up to four times the texels for the same look.
+  const int want = std::clamp(viewPixels, 256, shadowMax_);
   if (want == shadowSize_ || !shadowTex_) return;
   shadowSize_ = want;
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
