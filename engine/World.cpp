@@ -89,6 +89,7 @@ void World::UpdateBehaviours(float dt) {
   // The list is taken out while it runs, so a pass started from inside a behaviour gets its own.
   std::vector<PendingBehaviour> list = std::move(behaviours_);
   list.clear();
+  const size_t countdowns = countdowns_.Due();
   CollectBehaviours(Scenes::Persistent().root(), list);
   CollectBehaviours(Scenes::Active().root(), list);
   const SlotTable<Node>& handles = Node::Handles();
@@ -104,6 +105,7 @@ void World::UpdateBehaviours(float dt) {
     }
     p.b->Update(dt);
   }
+  countdowns_.Tick(countdowns, dt);
   if (list.capacity() > behaviours_.capacity()) behaviours_ = std::move(list);
 }
 

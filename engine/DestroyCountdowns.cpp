@@ -1,0 +1,51 @@
+#include "engine/DestroyCountdowns.h"
+
+#include "engine/Effects.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace unpark {
+
+void DestroyCountdowns::Add(DestroyAfter* c) {
+  c->slot_ = all_.size();
+  all_.push_back(c);
+}
+
+void DestroyCountdowns::Remove(DestroyAfter* c) {
+  all_[c->slot_] = nullptr;
+  ++gone_;
+}
+
+void DestroyCountdowns::Compact() {
+  size_t out = 0;
+  for (DestroyAfter* c : all_) {
+    if (!c) continue;
+    c->slot_ = out;
+    all_[out++] = c;
+  }
+  all_.resize(out);
+  gone_ = 0;
+}
+
+size_t DestroyCountdowns::Due() {
+  if (gone_) Compact();
+  return all_.size();
+}
+
+void DestroyCountdowns::Tick(size_t due, float dt) {
+  const Scene* persistent = &Scenes::Persistent();
+  const Scene* active = &Scenes::Active();
+  // By index: a node's OnDestroy may add more, which wait for the next pass.
+  for (size_t i = 0; i < due && i < all_.size(); ++i) {
+    DestroyAfter* c = all_[i];
+    if (!c) continue;
+    Node* n = c->node();
+    if (!n || !n->activeInHierarchy()) continue;
+    const Scene* s = n->scene();
+    if (s != persistent && s != active) continue;
+    c->seconds -= dt;
+    if (c->seconds <= 0) n->Destroy();
+  }
+}
+
+}  // namespace unpark
