@@ -35,16 +35,35 @@ size_t DestroyCountdowns::Due() {
 void DestroyCountdowns::Tick(size_t due, float dt) {
   const Scene* persistent = &Scenes::Persistent();
   const Scene* active = &Scenes::Active();
+  auto counts = [&](const Node* n) {
+    if (!n->activeInHierarchy()) return false;
+    const Scene* s = n->scene();
+    return s == persistent || s == active;
+  };
+  // Most effects share a parent: its answer is asked once, and again after anything was destroyed.
+  const Node* lastParent = nullptr;
+  bool parentCounts = false;
   // By index: a node's OnDestroy may add more, which wait for the next pass.
   for (size_t i = 0; i < due && i < all_.size(); ++i) {
     DestroyAfter* c = all_[i];
     if (!c) continue;
     Node* n = c->node();
-    if (!n || !n->activeInHierarchy()) continue;
-    const Scene* s = n->scene();
-    if (s != persistent && s != active) continue;
+    if (!n || n->destroyed() || !n->activeSelf()) continue;
+    const Node* p = n->parent();
+    if (!p) {
+      if (!counts(n)) continue;
+    } else {
+      if (p != lastParent) {
+        lastParent = p;
+        parentCounts = counts(p);
+      }
+      if (!parentCounts) continue;
+    }
     c->seconds -= dt;
-    if (c->seconds <= 0) n->Destroy();
+    if (c->seconds <= 0) {
+      n->Destroy();
+      lastParent = nullptr;
+    }
   }
 }
 
