@@ -6,22 +6,22 @@
 
 namespace unpark {
 
-void DestroyCountdowns::Add(DestroyAfter* c) {
+void DestroyCountdowns::Add(DestroyAfter* c, float seconds) {
   c->slot_ = all_.size();
-  all_.push_back(c);
+  all_.push_back({c, nullptr, seconds});
 }
 
 void DestroyCountdowns::Remove(DestroyAfter* c) {
-  all_[c->slot_] = nullptr;
+  all_[c->slot_] = {};
   ++gone_;
 }
 
 void DestroyCountdowns::Compact() {
   size_t out = 0;
-  for (DestroyAfter* c : all_) {
-    if (!c) continue;
-    c->slot_ = out;
-    all_[out++] = c;
+  for (const Entry& e : all_) {
+    if (!e.c) continue;
+    e.c->slot_ = out;
+    all_[out++] = e;
   }
   all_.resize(out);
   gone_ = 0;
@@ -45,9 +45,10 @@ void DestroyCountdowns::Tick(size_t due, float dt) {
   bool parentCounts = false;
   // By index: a node's OnDestroy may add more, which wait for the next pass.
   for (size_t i = 0; i < due && i < all_.size(); ++i) {
-    DestroyAfter* c = all_[i];
-    if (!c) continue;
-    Node* n = c->node();
+    Entry& e = all_[i];
+    if (!e.c) continue;
+    if (!e.node) e.node = e.c->node();
+    Node* n = e.node;
     if (!n || n->destroyed() || !n->activeSelf()) continue;
     const Node* p = n->parent();
     if (!p) {
@@ -59,8 +60,8 @@ void DestroyCountdowns::Tick(size_t due, float dt) {
       }
       if (!parentCounts) continue;
     }
-    c->seconds -= dt;
-    if (c->seconds <= 0) {
+    e.seconds -= dt;
+    if (e.seconds <= 0) {
       n->Destroy();
       lastParent = nullptr;
     }

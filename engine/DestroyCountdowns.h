@@ -6,14 +6,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/Effects.h"
+
 namespace unpark {
 
-class DestroyAfter;
+class Node;
 
 class DestroyCountdowns {
  public:
-  void Add(DestroyAfter* c);
+  void Add(DestroyAfter* c, float seconds);
   void Remove(DestroyAfter* c);
+  float& SecondsOf(const DestroyAfter* c) { return all_[c->slot_].seconds; }
   // How many are waiting now: the pass about to start ticks only these.
   size_t Due();
   // Takes dt off the first `due` and destroys the nodes of those that ran out.
@@ -21,7 +24,14 @@ class DestroyCountdowns {
 
  private:
   void Compact();
-  std::vector<DestroyAfter*> all_;  // null where one went away since the last Due
+  // The time left is kept here rather than on the component, and the node once it is known, so a
+  // tick reads nothing of the component itself.
+  struct Entry {
+    DestroyAfter* c;  // null where one went away since the last Due
+    Node* node;       // null until the first tick after the component was attached
+    float seconds;
+  };
+  std::vector<Entry> all_;
   size_t gone_ = 0;
 };
 

@@ -8,12 +8,14 @@
 
 namespace unpark {
 
-DestroyAfter::DestroyAfter(float s) : seconds(s), list_(&World::Current().countdowns()) { list_->Add(this); }
+DestroyAfter::DestroyAfter(float s) : list_(&World::Current().countdowns()) { list_->Add(this, s); }
 
 DestroyAfter::DestroyAfter(const DestroyAfter& o)
-    : CopyableComponent<DestroyAfter>(o), seconds(o.seconds), list_(&World::Current().countdowns()) {
-  list_->Add(this);
+    : CopyableComponent<DestroyAfter>(o), list_(&World::Current().countdowns()) {
+  list_->Add(this, o.seconds());
 }
+
+float DestroyAfter::seconds() const { return list_->SecondsOf(this); }
 
 DestroyAfter::~DestroyAfter() { list_->Remove(this); }
 

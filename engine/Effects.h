@@ -12,7 +12,7 @@ namespace unpark {
 class Node;
 class DestroyCountdowns;
 
-// Destroys its node once `seconds` of scaled frame time have passed (counted from the first frame's
+// Destroys its node once `s` seconds of scaled frame time have passed (counted from the first frame's
 // behaviours after it was added, while its node is active). The World's DestroyCountdowns ticks it.
 class DestroyAfter final : public CopyableComponent<DestroyAfter> {
  public:
@@ -20,7 +20,7 @@ class DestroyAfter final : public CopyableComponent<DestroyAfter> {
   DestroyAfter(const DestroyAfter& o);
   DestroyAfter& operator=(const DestroyAfter&) = delete;
   ~DestroyAfter() override;
-  float seconds;
+  float seconds() const;
   std::string TypeName() const override { return "DestroyAfter"; }
 
  private:

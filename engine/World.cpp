@@ -81,7 +81,11 @@ void World::CollectBehaviours(Node* n, std::vector<PendingBehaviour>& out) {
   }
   // The children hold none when this node holds them all: not even looked at.
   if (own == n->behaviourCount()) return;
-  for (int i = 0; i < n->childCount(); ++i) CollectBehaviours(n->child(i), out);
+  for (int i = 0; i < n->childCount(); ++i) {
+    Node* c = n->child(i);
+    // Checked here rather than in the call: a node may hold a thousand children without any.
+    if (c->behaviourCount() != 0) CollectBehaviours(c, out);
+  }
 }
 
 void World::UpdateBehaviours(float dt) {
