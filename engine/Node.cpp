@@ -246,10 +246,21 @@ void Node::SetPosition(Vec3 world) {
   localPosition = parent_->localToWorld().Inverse().TransformPoint(world);
 }
 
-Quat Node::rotation() const {
-  if (!parent()) return localRotation;
-  return parent_->rotation() * localRotation;
+const Quat& Node::WorldRotation() const {
+  const bool top = !parent_ || parent_->sceneOfRoot_;
+  const Quat* parentWorld = top ? nullptr : &parent_->WorldRotation();
+  const uint64_t parentStamp = top ? 0 : parent_->rotMemo_.stamp;
+  RotationMemo& m = rotMemo_;
+  if (m.stamp && m.parentStamp == parentStamp && std::memcmp(&m.local, &localRotation, sizeof(Quat)) == 0)
+    return m.world;
+  m.local = localRotation;
+  m.parentStamp = parentStamp;
+  m.world = top ? localRotation : *parentWorld * localRotation;
+  m.stamp = lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  return m.world;
 }
+
+Quat Node::rotation() const { return WorldRotation(); }
 
 void Node::SetRotation(Quat world) {
   if (!parent()) {

@@ -152,6 +152,14 @@ class Node {
   };
   mutable WorldMemo memo_;
   const Mat4& WorldMatrix() const;
+  // The same for the world rotation, the product of the local rotations up the tree.
+  struct RotationMemo {
+    Quat local, world;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;
+  };
+  mutable RotationMemo rotMemo_;
+  const Quat& WorldRotation() const;
 };
 
 // Resolves a node once and re-checks it each time it is used: a weak reference.
