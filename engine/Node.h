@@ -135,9 +135,10 @@ class Node {
   Scene* sceneOfRoot_ = nullptr;  // set only on a scene's hidden root
   bool active_ = true;
   bool destroyed_ = false;
+  // Next to the flags: the behaviour pass reads all three of every child it passes.
+  int behaviours_ = 0;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  int behaviours_ = 0;
   // Adds d to the behaviour count of this node and every ancestor.
   void AddBehaviours(int d);
   // The last world matrix and what it was made from: the local transform, compared bit for bit,
