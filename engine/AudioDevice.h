@@ -84,13 +84,14 @@ class RecordingAudioDevice final : public AudioDevice {
   std::deque<AudioCall> calls;
   // The calls with that op, in order.
   std::vector<AudioCall> Calls(const std::string& op) const;
-  // Streams started and not stopped (a once-effect is not ended by time here).
+  // Streams started and not stopped (a once-effect is not ended by time here). A deque: when full,
+  // the oldest once-effect, nearly always the first, goes on every play.
   struct Stream {
     int id;
     std::string name, tag;
     bool loop, paused;
   };
-  std::vector<Stream> streams;
+  std::deque<Stream> streams;
   const std::string& music() const { return music_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -96,11 +97,41 @@ Mat4 Camera::projectionMatrix() const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  Pose p = PoseOf(*this);
-  float depthAlong = Vec3::Dot(world - p.pos, p.forward);
+  const Node* n = node();
+  Vec3 pos, forward{0, 0, 1};
+  Mat4 viewProj;
+  const Mat4* vp = &viewProj;
+  if (!n) {
+    viewProj = projectionMatrix() * ViewOf(PoseOf(*this));
+  } else {
+    ScreenMemo key;
+    key.rot = n->rotation();
+    key.pos = n->position();
+    key.aspect = aspect();
+    key.fieldOfView = fieldOfView;
+    key.orthographicSize = orthographicSize;
+    key.nearClip = nearClip;
+    key.farClip = farClip;
+    key.orthographic = orthographic;
+    ScreenMemo& m = screenMemo_;
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    if (!m.valid || !same(m.pos, key.pos) || !same(m.rot, key.rot) || !same(m.aspect, key.aspect) ||
+        !same(m.fieldOfView, key.fieldOfView) || !same(m.orthographicSize, key.orthographicSize) ||
+        !same(m.nearClip, key.nearClip) || !same(m.farClip, key.farClip) || m.orthographic != key.orthographic) {
+      // The pose once: the view matrix is built from the same one.
+      Pose p{key.pos, key.rot.Rotate({1, 0, 0}), key.rot.Rotate({0, 1, 0}), key.rot.Rotate({0, 0, 1})};
+      key.forward = p.forward;
+      key.viewProjection = projectionMatrix() * ViewOf(p);
+      key.valid = true;
+      m = key;
+    }
+    vp = &m.viewProjection;
+    pos = m.pos;
+    forward = m.forward;
+  }
+  float depthAlong = Vec3::Dot(world - pos, forward);
   float w = 1;
-  // The pose once: the view matrix is built from the same one.
-  Vec3 clip = (projectionMatrix() * ViewOf(p)).Project(world, &w);
+  Vec3 clip = vp->Project(world, &w);
   if (std::fabs(w) < 1e-12f) w = w < 0 ? -1e-12f : 1e-12f;
   Vec3 ndc = clip / w;
   return {(ndc.x + 1) * 0.5f * ScreenW(), (ndc.y + 1) * 0.5f * ScreenH(), depthAlong};

@@ -62,6 +62,20 @@ class Camera : public CopyableComponent<Camera> {
   static void SetMain(Camera* camera);
   // Every live camera, sorted by depth (ties in creation order).
   static std::vector<Camera*> All();
+
+ private:
+  // WorldToScreenPoint's matrix and what it was made from, compared bit for bit: a frame asks for
+  // the screen points of many bubbles through a camera that did not move.
+  struct ScreenMemo {
+    Vec3 pos;
+    Quat rot;
+    float aspect = 0, fieldOfView = 0, orthographicSize = 0, nearClip = 0, farClip = 0;
+    bool orthographic = false;
+    bool valid = false;
+    Vec3 forward;
+    Mat4 viewProjection;
+  };
+  mutable ScreenMemo screenMemo_;
 };
 
 }  // namespace unpark

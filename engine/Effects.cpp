@@ -1,15 +1,23 @@
 #include "engine/Effects.h"
 
+#include "engine/DestroyCountdowns.h"
 #include "engine/Node.h"
+#include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/model/ModelCache.h"
 
 namespace unpark {
 
-void DestroyAfter::Update(float dt) {
-  seconds -= dt;
-  if (seconds <= 0 && node()) node()->Destroy();
+DestroyAfter::DestroyAfter(float s) : list_(&World::Current().countdowns()) { list_->Add(this, s); }
+
+DestroyAfter::DestroyAfter(const DestroyAfter& o)
+    : CopyableComponent<DestroyAfter>(o), list_(&World::Current().countdowns()) {
+  list_->Add(this, o.seconds());
 }
+
+float DestroyAfter::seconds() const { return list_->SecondsOf(this); }
+
+DestroyAfter::~DestroyAfter() { list_->Remove(this); }
 
 namespace {
 

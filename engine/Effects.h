@@ -1,6 +1,7 @@
 #pragma once
 // One-off visual effects ("eff/weather/rain"): model-format files under assets/eff/, instantiated
 // where asked and destroyed after a time.
+#include <cstddef>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -9,14 +10,23 @@
 namespace unpark {
 
 class Node;
+class DestroyCountdowns;
 
-// Destroys its node once `seconds` of scaled frame time have passed (counted from its first update).
-class DestroyAfter final : public CopyableComponent<DestroyAfter, Behaviour> {
+// Destroys its node once `s` seconds of scaled frame time have passed (counted from the first frame's
+// behaviours after it was added, while its node is active). The World's DestroyCountdowns ticks it.
+class DestroyAfter final : public CopyableComponent<DestroyAfter> {
  public:
-  explicit DestroyAfter(float s = 0) : seconds(s) {}
-  float seconds;
-  void Update(float dt) override;
+  explicit DestroyAfter(float s = 0);
+  DestroyAfter(const DestroyAfter& o);
+  DestroyAfter& operator=(const DestroyAfter&) = delete;
+  ~DestroyAfter() override;
+  float seconds() const;
   std::string TypeName() const override { return "DestroyAfter"; }
+
+ private:
+  friend class DestroyCountdowns;
+  DestroyCountdowns* list_;  // of the World it was made in
+  size_t slot_ = 0;
 };
 
 class Effects {

@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/Scene.h"
@@ -208,27 +209,33 @@ bool Node::activeInHierarchy() const {
   return !destroyed_;
 }
 
-Mat4 Node::localToWorld() const {
+namespace {
+std::atomic<uint64_t> lastWorldStamp{0};
+}  // namespace
+
+const Mat4& Node::WorldMatrix() const {
   const bool top = !parent_ || parent_->sceneOfRoot_;
-  const Mat4 parentWorld = top ? Mat4{} : parent_->localToWorld();
+  const Mat4* parentWorld = top ? nullptr : &parent_->WorldMatrix();
+  const uint64_t parentStamp = top ? 0 : parent_->memo_.stamp;
   WorldMemo& m = memo_;
-  if (m.valid && std::memcmp(&m.pos, &localPosition, sizeof(Vec3)) == 0 &&
+  if (m.stamp && m.parentStamp == parentStamp && std::memcmp(&m.pos, &localPosition, sizeof(Vec3)) == 0 &&
       std::memcmp(&m.rot, &localRotation, sizeof(Quat)) == 0 &&
-      std::memcmp(&m.scale, &localScale, sizeof(Vec3)) == 0 &&
-      std::memcmp(&m.parentWorld, &parentWorld, sizeof(Mat4)) == 0)
+      std::memcmp(&m.scale, &localScale, sizeof(Vec3)) == 0)
     return m.world;
   m.pos = localPosition;
   m.rot = localRotation;
   m.scale = localScale;
-  m.parentWorld = parentWorld;
-  m.world = top ? localMatrix() : parentWorld * localMatrix();
-  m.valid = true;
+  m.parentStamp = parentStamp;
+  m.world = top ? localMatrix() : *parentWorld * localMatrix();
+  m.stamp = lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1;
   return m.world;
 }
 
+Mat4 Node::localToWorld() const { return WorldMatrix(); }
+
 Vec3 Node::position() const {
   if (!parent()) return localPosition;
-  return parent_->localToWorld().TransformPoint(localPosition);
+  return parent_->WorldMatrix().TransformPoint(localPosition);
 }
 
 void Node::SetPosition(Vec3 world) {
@@ -239,10 +246,21 @@ void Node::SetPosition(Vec3 world) {
   localPosition = parent_->localToWorld().Inverse().TransformPoint(world);
 }
 
-Quat Node::rotation() const {
-  if (!parent()) return localRotation;
-  return parent_->rotation() * localRotation;
+const Quat& Node::WorldRotation() const {
+  const bool top = !parent_ || parent_->sceneOfRoot_;
+  const Quat* parentWorld = top ? nullptr : &parent_->WorldRotation();
+  const uint64_t parentStamp = top ? 0 : parent_->rotMemo_.stamp;
+  RotationMemo& m = rotMemo_;
+  if (m.stamp && m.parentStamp == parentStamp && std::memcmp(&m.local, &localRotation, sizeof(Quat)) == 0)
+    return m.world;
+  m.local = localRotation;
+  m.parentStamp = parentStamp;
+  m.world = top ? localRotation : *parentWorld * localRotation;
+  m.stamp = lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  return m.world;
 }
+
+Quat Node::rotation() const { return WorldRotation(); }
 
 void Node::SetRotation(Quat world) {
   if (!parent()) {

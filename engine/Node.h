@@ -2,6 +2,7 @@
 // The scene tree. A node has a name, a parent, ordered children, a local transform, an active flag
 // and components. Destroying a node detaches it and its subtree from every lookup at once (handles
 // stop resolving, OnDestroy runs); the memory itself is released at the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -134,20 +135,32 @@ class Node {
   Scene* sceneOfRoot_ = nullptr;  // set only on a scene's hidden root
   bool active_ = true;
   bool destroyed_ = false;
+  // Next to the flags: the behaviour pass reads all three of every child it passes.
+  int behaviours_ = 0;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  int behaviours_ = 0;
   // Adds d to the behaviour count of this node and every ancestor.
   void AddBehaviours(int d);
-  // The last world matrix and what it was made from, compared bit for bit: many positions are
-  // read each frame from nodes that did not move. The answer is the same as computing it again.
+  // The last world matrix and what it was made from: the local transform, compared bit for bit,
+  // and the stamp of the parent's matrix it was multiplied with. Many positions are read each frame
+  // from nodes that did not move; the answer is the same as computing it again.
   struct WorldMemo {
     Vec3 pos, scale;
     Quat rot;
-    Mat4 parentWorld, world;
-    bool valid = false;
+    Mat4 world;
+    uint64_t parentStamp = 0;  // 0: a top-level node
+    uint64_t stamp = 0;        // unique to each matrix made, across every node; 0: none yet
   };
   mutable WorldMemo memo_;
+  const Mat4& WorldMatrix() const;
+  // The same for the world rotation, the product of the local rotations up the tree.
+  struct RotationMemo {
+    Quat local, world;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;
+  };
+  mutable RotationMemo rotMemo_;
+  const Quat& WorldRotation() const;
 };
 
 // Resolves a node once and re-checks it each time it is used: a weak reference.

@@ -81,7 +81,11 @@ void World::CollectBehaviours(Node* n, std::vector<PendingBehaviour>& out) {
   }
   // The children hold none when this node holds them all: not even looked at.
   if (own == n->behaviourCount()) return;
-  for (int i = 0; i < n->childCount(); ++i) CollectBehaviours(n->child(i), out);
+  for (int i = 0; i < n->childCount(); ++i) {
+    Node* c = n->child(i);
+    // Checked here rather than in the call: a node may hold a thousand children without any.
+    if (c->behaviourCount() != 0) CollectBehaviours(c, out);
+  }
 }
 
 void World::UpdateBehaviours(float dt) {
@@ -89,6 +93,7 @@ void World::UpdateBehaviours(float dt) {
   // The list is taken out while it runs, so a pass started from inside a behaviour gets its own.
   std::vector<PendingBehaviour> list = std::move(behaviours_);
   list.clear();
+  const size_t countdowns = countdowns_.Due();
   CollectBehaviours(Scenes::Persistent().root(), list);
   CollectBehaviours(Scenes::Active().root(), list);
   const SlotTable<Node>& handles = Node::Handles();
@@ -104,6 +109,7 @@ void World::UpdateBehaviours(float dt) {
     }
     p.b->Update(dt);
   }
+  countdowns_.Tick(countdowns, dt);
   if (list.capacity() > behaviours_.capacity()) behaviours_ = std::move(list);
 }
 

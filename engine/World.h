@@ -3,8 +3,8 @@
 // typed slots for the state of higher layers. A thread works on the World its Scope made current;
 // two Worlds on two threads share nothing mutable.
 //
-// The frame, in a fixed order: input → behaviours (scene order) → main-thread queue → timers →
-// tweens → physics → end-of-frame destruction → render.
+// The frame, in a fixed order: input → behaviours (scene order), then the DestroyAfter countdowns →
+// main-thread queue → timers → tweens → physics → end-of-frame destruction → render.
 //
 // Teardown, in this order: every node of every scene (so components still reach every system),
 // then the slots in reverse order of creation, then the frame timers and the main-thread queue.
@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/DestroyCountdowns.h"
 #include "engine/Engine.h"
 #include "engine/FrameTimers.h"
 #include "engine/MainQueue.h"
@@ -74,6 +75,7 @@ class World {
 
   Engine& engine() { return engine_; }
   FrameTimers& timers() { return timers_; }
+  DestroyCountdowns& countdowns() { return countdowns_; }
   MainQueue& mainQueue() { return *mainQueue_; }
   // Shared with worker threads, whose results may arrive after the World is gone.
   const std::shared_ptr<MainQueue>& mainQueueHandle() const { return mainQueue_; }
@@ -91,6 +93,7 @@ class World {
   // Declared first, destroyed last: destructors of everything below may still queue or cancel.
   std::shared_ptr<MainQueue> mainQueue_ = std::make_shared<MainQueue>();
   FrameTimers timers_;
+  DestroyCountdowns countdowns_;
   Engine engine_;
   std::vector<Slot> slots_;
   std::vector<int> order_;  // slot ids in order of creation

@@ -134,6 +134,48 @@ bool Rigidbody::Ensure() {
   return body_ != nullptr;
 }
 
+btCollisionShape* Rigidbody::MakeShape(Vec3 s) const {
+  switch (shape_) {
+    case ShapeType::Box:
+      return new btBoxShape(ToBt(size_.Scale(s) * 0.5f));
+    case ShapeType::Sphere:
+      return new btSphereShape(size_.x * std::max({s.x, s.y, s.z}));
+    case ShapeType::Capsule: {
+      float r = size_.x * std::max(s.x, s.z);
+      float h = std::max(0.0f, size_.y * s.y - 2 * r);
+      return new btCapsuleShape(r, h);
+    }
+  }
+  return nullptr;
+}
+
+bool Rigidbody::Resize(Vec3 s) {
+  // A dynamic body carries motion and contacts a new size would have to answer for: built again.
+  if (!kinematic_ || !body_ || !inWorld_ || dirty_) return false;
+  Node* n = node();
+  btCollisionShape* shape = MakeShape(s);
+  body_->setCollisionShape(shape);
+  delete shapeObj_;
+  shapeObj_ = shape;
+  builtScale_ = s;
+  lastPos_ = n->position();
+  lastRot_ = n->rotation();
+  // From rest where the node is, as a body made now would start.
+  btTransform pose(ToBt(lastRot_), ToBt(lastPos_ + lastRot_.Rotate(center_.Scale(s))));
+  motion_->setWorldTransform(pose);
+  body_->setWorldTransform(pose);
+  body_->setInterpolationWorldTransform(pose);
+  body_->setLinearVelocity(btVector3(0, 0, 0));
+  body_->setAngularVelocity(btVector3(0, 0, 0));
+  body_->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body_->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  // The pairs stay; their contacts were found with the old shape.
+  btDiscreteDynamicsWorld& w = DynamicsWorld();
+  w.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(body_->getBroadphaseHandle(), w.getDispatcher());
+  w.updateSingleAabb(body_);
+  return true;
+}
+
 void Rigidbody::Build() {
   Node* n = node();
   // Rebuilding a dynamic body keeps its motion; anything else starts from rest.
@@ -146,20 +188,7 @@ void Rigidbody::Build() {
   Release();
 
   Vec3 s = AbsScale(n);
-  switch (shape_) {
-    case ShapeType::Box:
-      shapeObj_ = new btBoxShape(ToBt(size_.Scale(s) * 0.5f));
-      break;
-    case ShapeType::Sphere:
-      shapeObj_ = new btSphereShape(size_.x * std::max({s.x, s.y, s.z}));
-      break;
-    case ShapeType::Capsule: {
-      float r = size_.x * std::max(s.x, s.z);
-      float h = std::max(0.0f, size_.y * s.y - 2 * r);
-      shapeObj_ = new btCapsuleShape(r, h);
-      break;
-    }
-  }
+  shapeObj_ = MakeShape(s);
   builtScale_ = s;
   lastPos_ = n->position();
   lastRot_ = n->rotation();
@@ -230,7 +259,7 @@ void Rigidbody::Release() {
 
 void Rigidbody::PullFromNode() {
   Node* n = node();
-  if (!Near(AbsScale(n), builtScale_, 1e-5f)) {
+  if (Vec3 s = AbsScale(n); !Near(s, builtScale_, 1e-5f) && !Resize(s)) {
     Build();
     if (!body_) return;
   }

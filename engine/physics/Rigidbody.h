@@ -90,6 +90,9 @@ class Rigidbody : public Component {
   // Builds the Bullet body from the node when missing or stale; false without a live node.
   bool Ensure();
   void Build();
+  // Gives a kinematic body in the world the shape for scale `s` in place; false when it must be built.
+  bool Resize(Vec3 s);
+  btCollisionShape* MakeShape(Vec3 s) const;
   void Release();
   void AddToWorld();
   void RemoveFromWorld();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -98,6 +100,38 @@ TEST_F(CameraTest, MatricesFollowTheOpenGlConvention) {
   EXPECT_NEAR(s.x, 360, 1e-3f);
   EXPECT_NEAR(s.y, 640, 1e-3f);
   EXPECT_NEAR(s.z, 10, 1e-4f);
+}
+
+// A camera answers for where it is now: moved, turned, re-lensed, under a moved parent or on a
+// resized screen, its screen points match those of a camera set up that way from the start.
+TEST_F(CameraTest, ScreenPointsFollowEveryChangeOfTheCamera) {
+  Node* rig = Node::Create("rig");
+  Camera* c = Make({0, 20, -10}, {60, 0, 0}, 40);
+  c->node()->SetParent(rig);
+  const Vec3 p{1, 0, 2};
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"moved", [&] { c->node()->localPosition = {2, 18, -9}; }},
+      {"turned", [&] { c->node()->SetLocalEulerAngles({55, 10, 0}); }},
+      {"parent moved", [&] { rig->localPosition = {-3, 0, 1}; }},
+      {"field of view", [&] { c->fieldOfView = 50; }},
+      {"orthographic", [&] { c->orthographic = true; }},
+      {"screen", [&] { Screen::SetSize(1080, 1920 - 200); }},
+  };
+  for (const Case& k : cases) {
+    c->WorldToScreenPoint(p);
+    k.change();
+    Camera* fresh = Make(c->node()->position(), c->node()->eulerAngles(), c->fieldOfView);
+    fresh->orthographic = c->orthographic;
+    Vec3 got = c->WorldToScreenPoint(p), want = fresh->WorldToScreenPoint(p);
+    EXPECT_NEAR(got.x, want.x, 1e-2f) << k.what;
+    EXPECT_NEAR(got.y, want.y, 1e-2f) << k.what;
+    EXPECT_NEAR(got.z, want.z, 1e-3f) << k.what;
+    fresh->node()->Destroy();
+  }
 }
 
 TEST_F(CameraTest, MainCameraIsHeldWeakly) {

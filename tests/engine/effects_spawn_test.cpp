@@ -38,8 +38,8 @@ TEST_F(EffectsTest, EffectIsPlacedAndDestroyedAfterItsTime) {
   EXPECT_EQ(Node::FromHandle(forever), nullptr);
 }
 
-// An effect's clip player leaves the frame's behaviour pass once its clip has ended (only the
-// timer that removes the effect is left) and joins it again when a clip is played.
+// An effect's clip player leaves the frame's behaviour pass once its clip has ended (the timer that
+// removes the effect is ticked apart from the pass) and joins it again when a clip is played.
 TEST_F(EffectsTest, FinishedClipStopsCostingUntilPlayedAgain) {
   Write("eff/hit/hit.json", R"({"lifetime": 1, "children": [{"name": "spark"}],
     "clips": {"play": {"length": 0.1, "tracks": [{"path": "spark", "prop": "pos", "keys": [[0, 0, 0, 0], [0.1, 2, 0, 0]]}]}}})");
@@ -48,16 +48,16 @@ TEST_F(EffectsTest, FinishedClipStopsCostingUntilPlayedAgain) {
   auto* anim = fx->GetComponent<Animator>();
   ASSERT_NE(anim, nullptr);
   Node* spark = fx->Find("spark");
-  EXPECT_EQ(fx->behaviourCount(), 2);
+  EXPECT_EQ(fx->behaviourCount(), 1);
   Frames(3);
   EXPECT_TRUE(anim->IsPlaying());
   Frames(5);  // past 0.1 s: the clip has ended on its last frame
   EXPECT_FALSE(anim->IsPlaying());
   EXPECT_NEAR(spark->localPosition.x, 2, 1e-5);
-  EXPECT_EQ(fx->behaviourCount(), 1);
+  EXPECT_EQ(fx->behaviourCount(), 0);
 
   ASSERT_TRUE(anim->PlayAnim("play", 1, true));
-  EXPECT_EQ(fx->behaviourCount(), 2);
+  EXPECT_EQ(fx->behaviourCount(), 1);
   EXPECT_NEAR(spark->localPosition.x, 0, 1e-5);
   Frame(0.05f);
   EXPECT_NEAR(spark->localPosition.x, 1, 1e-4);
@@ -65,10 +65,39 @@ TEST_F(EffectsTest, FinishedClipStopsCostingUntilPlayedAgain) {
   // A copy of a resting player rests too.
   Frames(5);
   Node* copy = fx->Instantiate(nullptr);
-  EXPECT_EQ(copy->behaviourCount(), 1);
+  EXPECT_EQ(copy->behaviourCount(), 0);
   Handle h = fx->handle();
   Frames(60);
   EXPECT_EQ(Node::FromHandle(h), nullptr);
+}
+
+// The removal countdown runs only while the effect is active, and a copy counts down on its own
+// from where the original was. Steps of 1/32 s keep the sums exact.
+TEST_F(EffectsTest, CountdownPausesWhileInactiveAndCopiesKeepTheirTime) {
+  constexpr float kStep = 1.0f / 32;
+  Write("eff/weather/rain.json", R"({"lifetime": 0.125, "children": [{"name": "drop"}]})");
+  Node* parent = Node::Create("scenery");
+  Node* fx = Effects::Spawn("eff/weather/rain", {}, parent);
+  ASSERT_NE(fx, nullptr);
+  Handle h = fx->handle();
+  Frame(kStep);
+  Frame(kStep);
+  parent->SetActive(false);
+  for (int i = 0; i < 10; ++i) Frame(kStep);
+  EXPECT_NE(Node::FromHandle(h), nullptr);
+  parent->SetActive(true);
+  Handle copy = fx->Instantiate(parent)->handle();
+  Frame(kStep);
+  EXPECT_NE(Node::FromHandle(h), nullptr);
+  EXPECT_NE(Node::FromHandle(copy), nullptr);
+  Frame(kStep);
+  EXPECT_EQ(Node::FromHandle(h), nullptr);
+  EXPECT_EQ(Node::FromHandle(copy), nullptr);
+
+  // Spawned between frames, it counts from the very next one.
+  Handle next = Effects::Spawn("eff/weather/rain", {}, parent, kStep)->handle();
+  Frame(kStep);
+  EXPECT_EQ(Node::FromHandle(next), nullptr);
 }
 
 TEST_F(EffectsTest, MissingEffectLogsAndGivesNothing) {

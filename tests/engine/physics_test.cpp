@@ -101,6 +101,23 @@ TEST_F(PhysicsTest, KinematicBodyFollowsItsNodeUntilThrown) {
   EXPECT_LT(k->node()->position().y, 1);
 }
 
+// A kinematic body whose node a clip scales, frame by frame, collides at the size it has now.
+TEST_F(PhysicsTest, KinematicBodyTakesItsNodesScale) {
+  Rigidbody* k = Box("platform", {0, 0, 0}, 1, {4, 1, 4});
+  k->SetKinematic(true);
+  Frames(1);
+  for (int i = 1; i <= 10; ++i) {
+    k->node()->localScale = {1, 1 + 0.2f * i, 1};
+    Frames(1);
+  }
+  Rigidbody* b = Box("box", {0, 5, 0});
+  Frames(240);
+  EXPECT_NEAR(b->node()->position().y, 2.0f, 0.05f);  // on the grown top face, 1.5 high
+  k->node()->localScale = {1, 1, 1};
+  Frames(240);
+  EXPECT_NEAR(b->node()->position().y, 1.0f, 0.05f);
+}
+
 TEST_F(PhysicsTest, BodyLeavesTheWorldWhenItsNodeIsInactiveOrDestroyed) {
   Rigidbody* a = Box("a", {0, 5, 0});
   Box("b", {3, 5, 0});
