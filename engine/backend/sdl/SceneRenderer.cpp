@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -154,28 +155,43 @@ bool SceneRenderer::Init(int shadowMapSize) {
 }
 
 void SceneRenderer::AddShape(Kind kind, const Mat4& world, Vec3 offset, Vec3 size, const float color[4],
-                             const float emissive[4], bool castShadow, Vec3 camPos) {
+                             const float emissive[4], bool castShadow) {
+  // Only what the frame's digest reads is worked out here; the rest waits for a frame that is drawn
+  // (Finish), as most frames of a still screen are not.
   Instance inst;
   inst.kind = kind;
   inst.model = world * Mat4::TRS(offset, Quat{}, size);
-  NormalMatrix(inst.model, inst.normal);
   inst.color = Pack(color);
   inst.emissive = Pack(emissive);
   inst.castShadow = castShadow;
+  (color[3] < 0.999f ? transparent_ : opaque_).push_back(inst);
+}
+
+void SceneRenderer::Finish(Instance& inst, Vec3 camPos) {
+  NormalMatrix(inst.model, inst.normal);
   const float* m = inst.model.m;
   inst.extent = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] + m[8] * m[8] +
                 m[9] * m[9] + m[10] * m[10];
   inst.depth = Vec3::Distance({m[12], m[13], m[14]}, camPos);
-  (color[3] < 0.999f ? transparent_ : opaque_).push_back(inst);
 }
 
-void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float time) {
+void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, float time) {
   if (!n->activeSelf() || n->destroyed()) return;
-  if (n->GetComponent<Canvas>()) return;  // UI trees are drawn by the UI pass
+  // Both classes are final: comparing the type is enough, and much cheaper than a cast on the
+  // thousand nodes every frame's digest walks.
+  const auto& components = n->components();
+  bool shows = false;
+  for (const auto& c : components) {
+    if (typeid(*c) == typeid(Canvas)) return;  // UI trees are drawn by the UI pass
+    shows = shows || typeid(*c) == typeid(MeshRenderer);
+  }
+  // Most nodes are empty leaves (anchors, sounds, timers): no matrix to work out for them.
+  if (!shows && n->childCount() == 0) return;
   Mat4 world = parentWorld * n->localMatrix();
-  for (const auto& c : n->components()) {
-    auto* mr = dynamic_cast<MeshRenderer*>(c.get());
-    if (!mr || !mr->visible) continue;
+  for (const auto& c : components) {
+    if (typeid(*c) != typeid(MeshRenderer)) continue;
+    auto* mr = static_cast<MeshRenderer*>(c.get());
+    if (!mr->visible) continue;
     float color[4] = {mr->color.r, mr->color.g, mr->color.b, mr->color.a};
     float emissive[4] = {0, 0, 0, 0};
     const MaterialOverlay* ov = MaterialOverlays::Find(mr->overlayMaterial);
@@ -192,25 +208,25 @@ void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float
     Vec3 s = mr->size;
     bool sh = mr->castShadow;
     switch (mr->kind) {
-      case PrimitiveKind::Box: AddShape(kBox, world, {}, s, color, emissive, sh, camPos); break;
-      case PrimitiveKind::Cylinder: AddShape(kCylinder, world, {}, s, color, emissive, sh, camPos); break;
-      case PrimitiveKind::Sphere: AddShape(kSphere, world, {}, s, color, emissive, sh, camPos); break;
-      case PrimitiveKind::Cone: AddShape(kCone, world, {}, s, color, emissive, sh, camPos); break;
-      case PrimitiveKind::Quad: AddShape(kQuad, world, {}, s, color, emissive, sh, camPos); break;
-      case PrimitiveKind::RoundBox: AddShape(kRoundBox, world, {}, s, color, emissive, sh, camPos); break;
+      case PrimitiveKind::Box: AddShape(kBox, world, {}, s, color, emissive, sh); break;
+      case PrimitiveKind::Cylinder: AddShape(kCylinder, world, {}, s, color, emissive, sh); break;
+      case PrimitiveKind::Sphere: AddShape(kSphere, world, {}, s, color, emissive, sh); break;
+      case PrimitiveKind::Cone: AddShape(kCone, world, {}, s, color, emissive, sh); break;
+      case PrimitiveKind::Quad: AddShape(kQuad, world, {}, s, color, emissive, sh); break;
+      case PrimitiveKind::RoundBox: AddShape(kRoundBox, world, {}, s, color, emissive, sh); break;
       case PrimitiveKind::Capsule: {
         // A body with round ends: the ends keep the cross-section's size, the body takes the rest.
         float r = 0.5f * std::min(s.x, s.z);
         float body = std::max(s.y - 2 * r, 0.0f);
         float endY = 0.5f * body, endH = std::min(2 * r, s.y);
-        if (body > 0) AddShape(kCylinder, world, {}, {s.x, body, s.z}, color, emissive, sh, camPos);
-        AddShape(kSphere, world, {0, endY, 0}, {s.x, endH, s.z}, color, emissive, sh, camPos);
-        if (body > 0) AddShape(kSphere, world, {0, -endY, 0}, {s.x, endH, s.z}, color, emissive, sh, camPos);
+        if (body > 0) AddShape(kCylinder, world, {}, {s.x, body, s.z}, color, emissive, sh);
+        AddShape(kSphere, world, {0, endY, 0}, {s.x, endH, s.z}, color, emissive, sh);
+        if (body > 0) AddShape(kSphere, world, {0, -endY, 0}, {s.x, endH, s.z}, color, emissive, sh);
         break;
       }
     }
   }
-  for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), world, camPos, time);
+  for (int i = 0; i < n->childCount(); ++i) Collect(n->child(i), world, time);
 }
 
 int SceneRenderer::MeshFor(const Instance& inst, const Mat4& viewProj, float pixelsPerUnit) const {
@@ -332,8 +348,8 @@ uint64_t SceneRenderer::Prepare(float time) {
     h.Value(light->shadowStrength);
     h.Value(light->castShadows);
   }
-  Collect(Scenes::Persistent().root(), Mat4{}, camPos, time);
-  Collect(Scenes::Active().root(), Mat4{}, camPos, time);
+  Collect(Scenes::Persistent().root(), Mat4{}, time);
+  Collect(Scenes::Active().root(), Mat4{}, time);
   for (const auto* list : {&opaque_, &transparent_}) {
     h.Value(list->size());
     for (const Instance& i : *list) {
@@ -376,6 +392,8 @@ void SceneRenderer::Draw(int width, int height) {
 
   Vec3 camPos = cam->node()->position();
   FitShadowMap(std::max(width, height));
+  for (auto* list : {&opaque_, &transparent_})
+    for (Instance& i : *list) Finish(i, camPos);
   // Small pieces first and big ground planes last, so that early depth tests spare most of the
   // ground; transparent ones far to near.
   std::stable_sort(opaque_.begin(), opaque_.end(),

@@ -74,9 +74,11 @@ class SceneRenderer {
     std::vector<unsigned short> indices;
   };
 
-  void Collect(Node* n, const Mat4& parentWorld, Vec3 camPos, float time);
+  void Collect(Node* n, const Mat4& parentWorld, float time);
   void AddShape(Kind kind, const Mat4& world, Vec3 offset, Vec3 size, const float color[4], const float emissive[4],
-                bool castShadow, Vec3 camPos);
+                bool castShadow);
+  // Fills in what only drawing needs: the normal matrix, the size and the distance to the camera.
+  static void Finish(Instance& inst, Vec3 camPos);
   // The mesh an instance is drawn with: its kind's, or the coarse one when it looks small.
   int MeshFor(const Instance& inst, const Mat4& viewProj, float pixelsPerUnit) const;
   // Adds the instance's triangles to `indices` (and the caster lists), its look to `casterHash` when
