@@ -430,7 +430,9 @@ void SdlBackend::Pace(double workSeconds, double budget) {
   std::array<float, 31> sorted = workMs_;
   std::nth_element(sorted.begin(), sorted.begin() + 15, sorted.end());
   const double median = sorted[15] / 1000.0;
-  if (median > budget * 1.15 && opt_.msaaAuto && opt_.msaa > 1) {
+  // A frame over the budget misses the display's refresh, so any median over it gives something
+  // up; pixels come back only well under it, so that the view does not swing to and fro.
+  if (median > budget && opt_.msaaAuto && opt_.msaa > 1) {
     // Smooth edges go first, before any pixels of the view.
     opt_.msaa = 0;
     sceneW_ = sceneH_ = 0;  // the scene buffer is made again without samples
@@ -439,7 +441,7 @@ void SdlBackend::Pace(double workSeconds, double budget) {
     return;
   }
   double next = sceneScale_;
-  if (median > budget * 1.15) next = std::max(0.35, sceneScale_ * 0.8);
+  if (median > budget) next = std::max(0.35, sceneScale_ * 0.8);
   else if (median < budget * 0.6) next = std::min(1.0, sceneScale_ * 1.25);
   if (next != sceneScale_) {
     sceneScale_ = next;
