@@ -6,6 +6,7 @@
 
 #include "BuildInfo.h"
 #include "engine/Paths.h"
+#include "tests/tools/trap_lot.h"
 #include "tools/ParallelJobs.h"
 #include "tools/census/CensusBatch.h"
 #include "tools/census/TrapCensus.h"
@@ -15,26 +16,9 @@ using namespace unpark::census;
 
 namespace {
 
-// Four cars that clear in four flicks; flicking T right first costs five more (see
-// trap_census_test.cpp for the lot). T left, B either way, Y left and X up move nothing: bounces
-// when the limit leaves no flick to spare.
-MapTile Lot(int limit) {
-  MapTile m;
-  m.key = "0_1";
-  m.width = 8;
-  m.height = 8;
-  m.limitStep = limit;
-  m.starStep3 = 1;
-  m.tiles = {{EmTType::CAR0, 3 + 4 * 8, 90, 1, {}},
-             {EmTType::CAR0, 1 + 4 * 8, 0, 2, {}},
-             {EmTType::CAR0, 1 + 2 * 8, 90, 3, {}},
-             {EmTType::CAR0, 5 + 2 * 8, 0, 1, {}},
-             {EmTType::BARRIER0, 0 + 2 * 8, 0, 0, {}},
-             {EmTType::BARRIER0, 1 + 6 * 8, 0, 0, {}},
-             {EmTType::BARRIER0, 5 + 1 * 8, 0, 0, {}},
-             {EmTType::BARRIER0, 7 + 4 * 8, 0, 0, {}}};
-  return m;
-}
+// The trap lot (trap_lot.h) with the wall ahead of T. T left, B either way, Y left and X up move
+// nothing: bounces when the limit leaves no flick to spare.
+MapTile Lot(int limit) { return test::TrapLot(limit, true); }
 
 // J (vertical, top rows) flicked down stops against the walls with a jet under it and is thrown at
 // the next spray; up it leaves. K leaves either way.

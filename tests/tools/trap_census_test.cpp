@@ -1,13 +1,10 @@
-// The first-flick census on a hand-made lot. Four cars: X (vertical, walled above) leaves down;
-// Y (across, walled left) can leave right once X is gone; B (vertical, walled below) up once Y
-// is gone; T (across, flush against B) left once B is gone: four flicks. With a wall ahead of T,
-// flicking T right first parks it across X's way out: X then waits for T, T for B, B for Y, and
-// Y has to slide aside first, five flicks more. Under a limit of five that first flick loses;
-// without the wall T simply leaves and no first flick loses.
+// The first-flick census on the trap lot (trap_lot.h). Under a limit of five, flicking T right
+// first loses; without the wall ahead of T, T simply leaves and no first flick loses.
 #include <gtest/gtest.h>
 
 #include "BuildInfo.h"
 #include "engine/Paths.h"
+#include "tests/tools/trap_lot.h"
 #include "tools/census/TrapCensus.h"
 
 using namespace unpark;
@@ -15,25 +12,9 @@ using namespace unpark::census;
 
 namespace {
 
-constexpr int kT = 0, kX = 3;
+constexpr int kT = test::kTrapLotT, kX = test::kTrapLotX;
 
-MapTile Lot(bool wallAheadOfT) {
-  MapTile m;
-  m.key = "0_1";
-  m.width = 8;
-  m.height = 8;
-  m.limitStep = 5;
-  m.starStep3 = 1;
-  m.tiles = {{EmTType::CAR0, 3 + 4 * 8, 90, 1, {}},  // T
-             {EmTType::CAR0, 1 + 4 * 8, 0, 2, {}},   // B
-             {EmTType::CAR0, 1 + 2 * 8, 90, 3, {}},  // Y
-             {EmTType::CAR0, 5 + 2 * 8, 0, 1, {}},   // X
-             {EmTType::BARRIER0, 0 + 2 * 8, 0, 0, {}},
-             {EmTType::BARRIER0, 1 + 6 * 8, 0, 0, {}},
-             {EmTType::BARRIER0, 5 + 1 * 8, 0, 0, {}}};
-  if (wallAheadOfT) m.tiles.push_back({EmTType::BARRIER0, 7 + 4 * 8, 0, 0, {}});
-  return m;
-}
+MapTile Lot(bool wallAheadOfT) { return test::TrapLot(5, wallAheadOfT); }
 
 class TrapCensusTest : public ::testing::Test {
  protected:
