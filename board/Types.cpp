@@ -1,5 +1,7 @@
 #include "board/Types.h"
 
+#include <algorithm>
+
 namespace unpark {
 
 namespace {
@@ -36,6 +38,15 @@ const TypeInfo& GetTypeInfo(EmTType t) {
   int v = ToInt(t);
   if (v < 0 || v >= static_cast<int>(std::size(kTypes))) return kUnknown;
   return kTypes[v];
+}
+
+float MaxColliderSide() {
+  static const float side = [] {
+    float m = 0;
+    for (const TypeInfo& t : kTypes) m = std::max({m, t.cw, t.ch});
+    return m;
+  }();
+  return side;
 }
 
 const char* TypeName(EmTType t) { return EmTTypeName(t); }

@@ -36,6 +36,8 @@ struct TypeInfo {
 };
 
 const TypeInfo& GetTypeInfo(EmTType t);
+// The longest side of any piece's collision rectangle.
+float MaxColliderSide();
 const char* TypeName(EmTType t);
 inline int ToInt(EmTType t) { return static_cast<int>(t); }
 

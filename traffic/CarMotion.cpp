@@ -93,9 +93,15 @@ void Game::_UpdatePark(Car* car, float step) {
   }
   stop(first);
 
+  // A car whose centre lies further off than any collision rectangle reaches cannot overlap R:
+  // the exact test is skipped for it (with a cell to spare), so the cars hit stay the same.
+  const float reach = MaxColliderSide() / 2 + 1;
+  const float left = R.x - reach, right = R.xMax() + reach, near = R.y - reach, far = R.yMax() + reach;
   first = nullptr;
   for (Car* o : mCars) {
-    if (o->idx == car->idx || o->emms == EmMStatus::ROAD || !o->IsCollider(R)) continue;
+    if (o->idx == car->idx || o->emms == EmMStatus::ROAD) continue;
+    const Vec3& p = o->node()->localPosition;
+    if (!(p.x > left && p.x < right && p.z > near && p.z < far) || !o->IsCollider(R)) continue;
     o->PlayColliderAnim(a);
     _ColliderEff(car, o, "eff\\hit\\hit", 0);
     o->PlayFace(GameModel::RandomArray(kHitFaces));
