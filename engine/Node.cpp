@@ -210,7 +210,18 @@ bool Node::activeInHierarchy() const {
 }
 
 namespace {
-std::atomic<uint64_t> lastWorldStamp{0};
+// A stamp names one matrix or rotation made, unique across nodes and threads (0: none). Each thread
+// draws a block of them at a time, so a matrix made costs no shared atomic.
+uint64_t NextWorldStamp() {
+  constexpr uint64_t kBlock = uint64_t(1) << 20;
+  static std::atomic<uint64_t> nextBlock{0};
+  thread_local uint64_t next = 0, end = 0;
+  if (next == end) {
+    next = nextBlock.fetch_add(kBlock, std::memory_order_relaxed) + 1;
+    end = next + kBlock;
+  }
+  return next++;
+}
 }  // namespace
 
 const Mat4& Node::WorldMatrix() const {
@@ -227,7 +238,7 @@ const Mat4& Node::WorldMatrix() const {
   m.scale = localScale;
   m.parentStamp = parentStamp;
   m.world = top ? localMatrix() : *parentWorld * localMatrix();
-  m.stamp = lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  m.stamp = NextWorldStamp();
   return m.world;
 }
 
@@ -256,7 +267,7 @@ const Quat& Node::WorldRotation() const {
   m.local = localRotation;
   m.parentStamp = parentStamp;
   m.world = top ? localRotation : *parentWorld * localRotation;
-  m.stamp = lastWorldStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  m.stamp = NextWorldStamp();
   return m.world;
 }
 
