@@ -65,15 +65,32 @@ int RecordingAudioDevice::PlayEffect(const std::string& name, const std::string&
   c.stream = c.ok ? nextStream_++ : -1;
   Record(c);
   if (!c.ok) return -1;
-  if (!tag.empty())
-    std::erase_if(streams, [&](const Stream& s) { return s.tag == tag; });
+  if (!tag.empty() && tagged_.count(tag)) EraseStreams([&](const Stream& s) { return s.tag == tag; });
   streams.push_back({c.stream, name, tag, loop, false});
+  if (!tag.empty()) ++tagged_[tag];
   // A once-effect is never ended by time here; the oldest go once there are too many to be playing.
   if (streams.size() > kStreamLimit) {
     auto once = std::find_if(streams.begin(), streams.end(), [](const Stream& s) { return !s.loop; });
-    if (once != streams.end()) streams.erase(once);
+    if (once != streams.end()) {
+      Untag(*once);
+      streams.erase(once);
+    }
   }
   return c.stream;
+}
+
+void RecordingAudioDevice::EraseStreams(const std::function<bool(const Stream&)>& match) {
+  std::erase_if(streams, [&](const Stream& s) {
+    if (!match(s)) return false;
+    Untag(s);
+    return true;
+  });
+}
+
+void RecordingAudioDevice::Untag(const Stream& s) {
+  if (s.tag.empty()) return;
+  auto it = tagged_.find(s.tag);
+  if (it != tagged_.end() && --it->second <= 0) tagged_.erase(it);
 }
 
 void RecordingAudioDevice::StopStream(int streamId) {
@@ -81,7 +98,7 @@ void RecordingAudioDevice::StopStream(int streamId) {
   c.op = "stop";
   c.stream = streamId;
   Record(c);
-  std::erase_if(streams, [&](const Stream& s) { return s.id == streamId; });
+  EraseStreams([&](const Stream& s) { return s.id == streamId; });
 }
 
 void RecordingAudioDevice::StopTag(const std::string& tag) {
@@ -89,7 +106,7 @@ void RecordingAudioDevice::StopTag(const std::string& tag) {
   c.op = "stopTag";
   c.tag = tag;
   Record(c);
-  std::erase_if(streams, [&](const Stream& s) { return s.tag == tag; });
+  if (tagged_.count(tag)) EraseStreams([&](const Stream& s) { return s.tag == tag; });
 }
 
 void RecordingAudioDevice::PauseTag(const std::string& tag) {
@@ -113,6 +130,7 @@ void RecordingAudioDevice::ResumeTag(const std::string& tag) {
 void RecordingAudioDevice::StopAllEffects() {
   Record({"stopAll"});
   streams.clear();
+  tagged_.clear();
 }
 
 bool RecordingAudioDevice::PlayMusic(const std::string& name, float volume, bool loop) {

@@ -4,7 +4,9 @@
 // (headless runs and tests read its log); the window back end installs a real one.
 #include <deque>
 #include <memory>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace unpark {
@@ -104,6 +106,11 @@ class RecordingAudioDevice final : public AudioDevice {
   bool paused_ = false;
   void Record(AudioCall c);
   int nextStream_ = 1;
+  // How many streams carry each tag: a stop or play by a tag that no stream carries (most of them)
+  // does not walk the streams.
+  std::unordered_map<std::string, int> tagged_;
+  void EraseStreams(const std::function<bool(const Stream&)>& match);
+  void Untag(const Stream& s);
 };
 
 }  // namespace unpark

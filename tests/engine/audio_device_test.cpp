@@ -70,6 +70,37 @@ TEST_F(AudioDeviceTest, ALongRunKeepsOnlyTheLatestCallsAndStreams) {
   AudioDevice::Install(nullptr);
 }
 
+// Tags outlive the streams that carried them: one pushed out by the limit, stopped by id or
+// stopped by tag leaves nothing behind, so its tag played again is stopped again.
+TEST_F(AudioDeviceTest, ATagIsStoppedAfterItsStreamWasPushedOutOrStopped) {
+  AudioDevice::Install(nullptr);
+  auto& dev = static_cast<RecordingAudioDevice&>(AudioDevice::Get());
+  dev.Provide("audio/hit");
+  ASSERT_TRUE(dev.Load("audio/hit"));
+  auto tagged = [&](const std::string& tag) {
+    return std::count_if(dev.streams.begin(), dev.streams.end(), [&](const auto& s) { return s.tag == tag; });
+  };
+  dev.PlayEffect("audio/hit", "a", 1, 1, false);
+  for (size_t i = 0; i < RecordingAudioDevice::kStreamLimit; ++i) dev.PlayEffect("audio/hit", "", 1, 1, false);
+  EXPECT_EQ(tagged("a"), 0);  // the oldest once-effect went
+  dev.PlayEffect("audio/hit", "a", 1, 1, true);
+  dev.PlayEffect("audio/hit", "a", 1, 1, true);
+  EXPECT_EQ(tagged("a"), 1);
+  dev.StopTag("a");
+  EXPECT_EQ(tagged("a"), 0);
+  const int b = dev.PlayEffect("audio/hit", "b", 1, 1, true);
+  dev.StopStream(b);
+  dev.PlayEffect("audio/hit", "b", 1, 1, true);
+  dev.StopTag("b");
+  EXPECT_EQ(tagged("b"), 0);
+  dev.PlayEffect("audio/hit", "c", 1, 1, true);
+  dev.StopAllEffects();
+  dev.PlayEffect("audio/hit", "c", 1, 1, true);
+  dev.StopTag("c");
+  EXPECT_TRUE(dev.streams.empty());
+  AudioDevice::Install(nullptr);
+}
+
 TEST(VibrationTest, CallsAreRecordedAndReachAnInstalledSink) {
   Vibration::ClearCalls();
   Vibration::SetSink({});
