@@ -49,11 +49,14 @@ int Moving(const Game* g) {
 
 }  // namespace
 
-// Keeps at least half the cars moving: a lot that has emptied is set up and launched again.
+// Keeps at least half the cars moving: a lot that has emptied is set up again and, once its cars
+// have come in (as for the first launch), launched again. The frames that build the lot and grow
+// its cars in are not the frames of moving cars this bench times.
 bool Relaunch(LevelHarness& level, Game* game) {
   if (Moving(game) >= 50 && !game->bEnd) return false;
   LocalEvent::Send("reset_game");
   level.Frame();
+  level.Settle();
   LaunchAll(game);
   return true;
 }
