@@ -52,7 +52,8 @@ int Moving(const Game* g) {
 // Keeps at least half the cars moving: a lot that has emptied is set up again and, once its cars
 // have come in (as for the first launch), launched again. The frames that build the lot and grow
 // its cars in are not the frames of moving cars this bench times.
-bool Relaunch(LevelHarness& level, Game* game) {
+// Not inlined, so a profile can tell its untimed frames from the timed ones.
+[[gnu::noinline]] bool Relaunch(LevelHarness& level, Game* game) {
   if (Moving(game) >= 50 && !game->bEnd) return false;
   LocalEvent::Send("reset_game");
   level.Frame();
