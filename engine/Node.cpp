@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Scene.h"
@@ -222,22 +223,66 @@ uint64_t NextWorldStamp() {
   }
   return next++;
 }
+
+// A child's first three columns meet its parent's translation column only as translation · 0,
+// added to a sum that starts from +0 and so is never -0: it changes nothing while the translation
+// is finite (inf · 0 is NaN).
+bool TranslationFinite(const Mat4& w) {
+  for (int rw = 0; rw < 4; ++rw)
+    if (!std::isfinite(w.at(rw, 3))) return false;
+  return true;
+}
+
+// The translation column of parent × TRS(t, r, s), term by term in the order the full product
+// adds them, so it matches the full product to the bit; TRS's translation column is (t, 1).
+void SetTranslation(Mat4& world, const Mat4* parent, Vec3 t) {
+  if (!parent) {
+    world.at(0, 3) = t.x;
+    world.at(1, 3) = t.y;
+    world.at(2, 3) = t.z;
+    world.at(3, 3) = 1;
+    return;
+  }
+  const float one = 1;
+  for (int rw = 0; rw < 4; ++rw) {
+    float v = 0;
+    v += parent->at(rw, 0) * t.x;
+    v += parent->at(rw, 1) * t.y;
+    v += parent->at(rw, 2) * t.z;
+    v += parent->at(rw, 3) * one;
+    world.at(rw, 3) = v;
+  }
+}
 }  // namespace
 
 const Mat4& Node::WorldMatrix() const {
   const bool top = !parent_ || parent_->sceneOfRoot_;
   const Mat4* parentWorld = top ? nullptr : &parent_->WorldMatrix();
   const uint64_t parentStamp = top ? 0 : parent_->memo_.stamp;
+  const uint64_t parentLinear = top ? 0 : parent_->memo_.linearStamp;
   WorldMemo& m = memo_;
-  if (m.stamp && m.parentStamp == parentStamp && std::memcmp(&m.pos, &localPosition, sizeof(Vec3)) == 0 &&
-      std::memcmp(&m.rot, &localRotation, sizeof(Quat)) == 0 &&
-      std::memcmp(&m.scale, &localScale, sizeof(Vec3)) == 0)
+  // The first three columns come from the local rotation and scale and the parent's linear part
+  // alone: when none of those changed, a moved node (or one whose parent moved) only needs its
+  // translation column made again. A car driving across the lot moves this way, and so does every
+  // part under it.
+  const bool sameLinear = m.stamp && m.parentLinearStamp == parentLinear &&
+                          std::memcmp(&m.rot, &localRotation, sizeof(Quat)) == 0 &&
+                          std::memcmp(&m.scale, &localScale, sizeof(Vec3)) == 0;
+  if (sameLinear && m.parentStamp == parentStamp && std::memcmp(&m.pos, &localPosition, sizeof(Vec3)) == 0)
     return m.world;
   m.pos = localPosition;
   m.rot = localRotation;
   m.scale = localScale;
   m.parentStamp = parentStamp;
-  m.world = top ? localMatrix() : *parentWorld * localMatrix();
+  m.parentLinearStamp = parentLinear;
+  if (sameLinear) {
+    const bool wasFinite = TranslationFinite(m.world);
+    SetTranslation(m.world, parentWorld, localPosition);
+    if (!wasFinite || !TranslationFinite(m.world)) m.linearStamp = NextWorldStamp();
+  } else {
+    m.world = top ? localMatrix() : *parentWorld * localMatrix();
+    m.linearStamp = NextWorldStamp();
+  }
   m.stamp = NextWorldStamp();
   return m.world;
 }

@@ -150,6 +150,10 @@ class Node {
     Mat4 world;
     uint64_t parentStamp = 0;  // 0: a top-level node
     uint64_t stamp = 0;        // unique to each matrix made, across every node; 0: none yet
+    // The same for the part a child's first three columns depend on: the first three columns and
+    // whether the translation is finite. Kept while only a finite translation moves.
+    uint64_t parentLinearStamp = 0;
+    uint64_t linearStamp = 0;
   };
   mutable WorldMemo memo_;
   const Mat4& WorldMatrix() const;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Node.h"
@@ -119,6 +123,65 @@ TEST_F(TransformTest, SetParentRefusesToMakeANodeItsOwnAncestor) {
   EXPECT_EQ(b->parent(), a);
   a->SetParent(a);
   EXPECT_EQ(a->parent(), nullptr);
+}
+
+// The world matrix from scratch: the parents' local matrices multiplied down the tree.
+Mat4 WorldFromScratch(const Node* n) {
+  return n->parent() ? WorldFromScratch(n->parent()) * n->localMatrix() : n->localMatrix();
+}
+
+bool SameMatrix(const Mat4& a, const Mat4& b) {
+  for (int i = 0; i < 16; ++i) {
+    if (std::isnan(a.m[i]) && std::isnan(b.m[i])) continue;
+    if (std::memcmp(&a.m[i], &b.m[i], sizeof(float)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// World matrices are kept between reads and only partly made again when just a translation
+// moved. Whatever happens to a tree (moves across zero, signed zeros, turns, scales, non-finite
+// positions, new parents), every matrix read must equal the one made from scratch, to the bit.
+TEST_F(TransformTest, KeptWorldMatricesMatchOnesMadeFromScratch) {
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+  auto coord = [&]() -> float {
+    switch (pick(8)) {
+      case 0: return 0.0f;
+      case 1: return -0.0f;
+      case 2: return pick(50) == 0 ? std::numeric_limits<float>::infinity() : 1e-30f;
+      default: return float(int(rng() % 2001) - 1000) / 100.0f;
+    }
+  };
+  std::vector<Node*> nodes{Node::Create("n0")};
+  for (int i = 1; i < 12; ++i) nodes.push_back(Node::Create("n" + std::to_string(i), nodes[size_t(pick(i))]));
+  for (Node* n : nodes) n->localPosition = {coord(), coord(), coord()};
+
+  for (int step = 0; step < 4000; ++step) {
+    Node* n = nodes[size_t(pick(int(nodes.size())))];
+    switch (pick(10)) {
+      case 0: n->SetLocalEulerAngles({coord(), coord(), coord()}); break;
+      case 1: n->localScale = {coord(), coord(), coord()}; break;
+      case 2: {
+        Node* p = nodes[size_t(pick(int(nodes.size())))];
+        n->SetParent(p == n ? nullptr : p);  // refused when it would make a loop
+        break;
+      }
+      case 3: n->localPosition = -n->localPosition; break;  // every translation flips sign
+      case 4:
+        n->localPosition = {coord(), coord(), coord()};
+        if (pick(8) == 0) n->localPosition.x = std::numeric_limits<float>::quiet_NaN();
+        break;
+      default: n->localPosition = n->localPosition + Vec3{coord(), 0, coord()} * 0.01f; break;
+    }
+    // Read in a shuffled order, so children are sometimes read before their parents.
+    for (int k = 0; k < 4; ++k) {
+      Node* r = nodes[size_t(pick(int(nodes.size())))];
+      ASSERT_TRUE(SameMatrix(r->localToWorld(), WorldFromScratch(r))) << "step " << step << " node " << r->name;
+    }
+    for (Node* r : nodes) ASSERT_TRUE(SameMatrix(r->localToWorld(), WorldFromScratch(r))) << "step " << step << " node " << r->name;
+  }
 }
 
 TEST(MathTest, MatrixInverseUndoesATransform) {
