@@ -75,6 +75,12 @@ bool Timer::IsBeTime(const std::string& name) const {
   return std::any_of(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return !e->dead && e->name == name; });
 }
 
+std::function<void()>* Timer::Callback(int32_t timeid) {
+  for (auto& e : mTimelist)
+    if (!e->dead && e->timeid == timeid) return &e->func;
+  return nullptr;
+}
+
 void Timer::Advance(_TTime* e, float dt, bool& ownerGone, const NodeRef& owner) {
   e->curTime += dt;
   if (e->tarTime <= e->curTime) {

@@ -35,6 +35,8 @@ class Timer final : public Component {
   void DelTimeAll();
   void DelTimeNotOnceAll();
   bool IsBeTime(const std::string& name) const;
+  // The stored callback of a live entry (null if there is none), for a caller that keeps state in it.
+  std::function<void()>* Callback(int32_t timeid);
   void UpdateTime(float dt);
   size_t Count() const { return mTimelist.size() - dead_; }
 
