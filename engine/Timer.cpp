@@ -76,8 +76,9 @@ bool Timer::IsBeTime(const std::string& name) const {
 }
 
 std::function<void()>* Timer::Callback(int32_t timeid) {
-  for (auto& e : mTimelist)
-    if (!e->dead && e->timeid == timeid) return &e->func;
+  // From the back: it is asked for an entry just added.
+  for (size_t i = mTimelist.size(); i-- > 0;)
+    if (!mTimelist[i]->dead && mTimelist[i]->timeid == timeid) return &mTimelist[i]->func;
   return nullptr;
 }
 
