@@ -56,7 +56,16 @@ void Animator::Bind() {
   bound_.clear();
   boundTo_ = NodeRef(node());
   if (!active_ || !node()) return;
-  for (const auto& t : active_->tracks) bound_.emplace_back(t.path.empty() ? node() : node()->Find(t.path));
+  // Tracks of one node sit next to each other: look a path up once for the run of them.
+  const std::string* lastPath = nullptr;
+  NodeRef last;
+  for (const auto& t : active_->tracks) {
+    if (!lastPath || *lastPath != t.path) {
+      last = t.path.empty() ? node() : node()->Find(t.path);
+      lastPath = &t.path;
+    }
+    bound_.push_back(last);
+  }
 }
 
 void Animator::ApplyPose() {
