@@ -9,8 +9,30 @@ Quat Quat::AxisAngle(Vec3 axis, float degrees) {
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
+namespace {
+
+// The product of two quaternions, written once for operator* and for Euler, which must agree with
+// it to the bit.
+inline Quat Mul(Quat a, Quat o) {
+  return {a.w * o.x + a.x * o.w + a.y * o.z - a.z * o.y, a.w * o.y - a.x * o.z + a.y * o.w + a.z * o.x,
+          a.w * o.z + a.x * o.y - a.y * o.x + a.z * o.w, a.w * o.w - a.x * o.x - a.y * o.y - a.z * o.z};
+}
+
+}  // namespace
+
 Quat Quat::Euler(Vec3 d) {
-  return AxisAngle({0, 1, 0}, d.y) * AxisAngle({1, 0, 0}, d.x) * AxisAngle({0, 0, 1}, d.z);
+  // AxisAngle about each unit axis, written out: normalizing a unit axis gives it back exactly, and
+  // the zero components stay products (0 * s keeps the sign of s), so the result is the same bits.
+  // Called for every animated rotation each frame, it is worth skipping the calls and the square roots.
+  // A NaN angle takes the general path: which NaN comes out depends on the order of operands.
+  if (std::isnan(d.x) || std::isnan(d.y) || std::isnan(d.z))
+    return AxisAngle({0, 1, 0}, d.y) * AxisAngle({1, 0, 0}, d.x) * AxisAngle({0, 0, 1}, d.z);
+  const float hy = d.y * kDeg2Rad * 0.5f, hx = d.x * kDeg2Rad * 0.5f, hz = d.z * kDeg2Rad * 0.5f;
+  const float sy = std::sin(hy), sx = std::sin(hx), sz = std::sin(hz);
+  const Quat qy{0.0f * sy, sy, 0.0f * sy, std::cos(hy)};
+  const Quat qx{sx, 0.0f * sx, 0.0f * sx, std::cos(hx)};
+  const Quat qz{0.0f * sz, 0.0f * sz, sz, std::cos(hz)};
+  return Mul(Mul(qy, qx), qz);
 }
 
 static float WrapDegrees(float a) {
@@ -36,10 +58,7 @@ Vec3 Quat::ToEuler() const {
   return {WrapDegrees(ex * kRad2Deg), WrapDegrees(ey * kRad2Deg), WrapDegrees(ez * kRad2Deg)};
 }
 
-Quat Quat::operator*(Quat o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
+Quat Quat::operator*(Quat o) const { return Mul(*this, o); }
 
 Vec3 Quat::Rotate(Vec3 v) const {
   Vec3 q{x, y, z};

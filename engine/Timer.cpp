@@ -15,68 +15,112 @@ Timer::~Timer() {
 }
 
 int32_t Timer::AddTime(std::function<void()> func, float time, bool once, const std::string& name) {
-  auto e = std::make_shared<_TTime>();
+  auto e = std::make_unique<_TTime>();
   e->func = std::move(func);
   e->tarTime = time;
   e->curTime = 0;
   e->once = once;
   e->name = name;
   e->timeid = timers_->NextId();
-  int32_t id = e->timeid;
-  auto fn = e->func;
+  _TTime* added = e.get();
   mTimelist.push_back(std::move(e));
-  if (time == 0 && fn) fn();
-  return id;
+  if (time == 0 && added->func) {
+    ++running_;
+    added->func();
+    EndRun();
+  }
+  return added->timeid;
+}
+
+void Timer::Delete(size_t i) {
+  if (running_) {
+    mTimelist[i]->dead = true;
+    ++dead_;
+  } else {
+    mTimelist.erase(mTimelist.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void Timer::EraseDead() {
+  mTimelist.erase(std::remove_if(mTimelist.begin(), mTimelist.end(), [](const auto& e) { return e->dead; }),
+                  mTimelist.end());
+  dead_ = 0;
 }
 
 void Timer::DelTime(const std::string& name) {
-  auto it = std::find_if(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return e->name == name; });
-  if (it != mTimelist.end()) mTimelist.erase(it);
+  for (size_t i = 0; i < mTimelist.size(); ++i)
+    if (!mTimelist[i]->dead && mTimelist[i]->name == name) return Delete(i);
 }
 
 void Timer::DelTime(int32_t timeid) {
-  auto it = std::find_if(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return e->timeid == timeid; });
-  if (it != mTimelist.end()) mTimelist.erase(it);
+  for (size_t i = 0; i < mTimelist.size(); ++i)
+    if (!mTimelist[i]->dead && mTimelist[i]->timeid == timeid) return Delete(i);
 }
 
-void Timer::DelTimeAll() { mTimelist.clear(); }
+void Timer::DelTimeAll() {
+  if (!running_) {
+    mTimelist.clear();
+    return;
+  }
+  for (size_t i = 0; i < mTimelist.size(); ++i)
+    if (!mTimelist[i]->dead) Delete(i);
+}
 
 void Timer::DelTimeNotOnceAll() {
-  mTimelist.erase(std::remove_if(mTimelist.begin(), mTimelist.end(), [](const auto& e) { return !e->once; }),
-                  mTimelist.end());
+  for (size_t i = mTimelist.size(); i-- > 0;)
+    if (!mTimelist[i]->dead && !mTimelist[i]->once) Delete(i);
 }
 
 bool Timer::IsBeTime(const std::string& name) const {
-  return std::any_of(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return e->name == name; });
+  return std::any_of(mTimelist.begin(), mTimelist.end(), [&](const auto& e) { return !e->dead && e->name == name; });
+}
+
+std::function<void()>* Timer::Callback(int32_t timeid) {
+  // From the back: it is asked for an entry just added.
+  for (size_t i = mTimelist.size(); i-- > 0;)
+    if (!mTimelist[i]->dead && mTimelist[i]->timeid == timeid) return &mTimelist[i]->func;
+  return nullptr;
+}
+
+void Timer::Advance(_TTime* e, float dt, bool& ownerGone, const NodeRef& owner) {
+  e->curTime += dt;
+  if (e->tarTime <= e->curTime) {
+    e->curTime = e->once ? -1.0f : e->curTime - e->tarTime;
+    if (e->func) e->func();
+    // A callback that destroyed the owner ends the owner's timers at once.
+    if (node() && !owner) ownerGone = true;
+  }
+}
+
+void Timer::Sweep(_TTime* e) {
+  if (e->once && e->curTime == -1.0f && !e->dead) {
+    e->dead = true;
+    ++dead_;
+  }
 }
 
 void Timer::UpdateTime(float dt) {
   if (mTimelist.empty()) return;
   NodeRef owner(node());
-  // The snapshot holds every entry alive while the callbacks run, so a callback that deletes its
-  // own entry is still safe to run to its end. Its storage is kept between frames (taken out while
-  // in use, so a nested update gets its own).
-  std::vector<std::shared_ptr<_TTime>> snapshot = std::move(snapshot_);
-  snapshot.assign(mTimelist.begin(), mTimelist.end());
   bool ownerGone = false;
-  for (auto& e : snapshot) {
-    e->curTime += dt;
-    if (e->tarTime <= e->curTime) {
-      e->curTime = e->once ? -1.0f : e->curTime - e->tarTime;
-      if (e->func) e->func();
-      // A callback that destroyed the owner ends the owner's timers at once.
-      if (node() && !owner) {
-        ownerGone = true;
-        break;
-      }
-    }
+  ++running_;
+  if (running_ == 1) {
+    // The entries as the frame starts are the first n: later ones were added by its callbacks, and
+    // nothing moves while callbacks run. A deleted one still runs this frame.
+    const size_t n = mTimelist.size();
+    for (size_t i = 0; i < n && !ownerGone; ++i) Advance(mTimelist[i].get(), dt, ownerGone, owner);
+    if (!ownerGone)
+      for (size_t i = 0; i < n; ++i) Sweep(mTimelist[i].get());
+  } else {
+    // Updated again from inside one of its own callbacks: the entries not deleted so far.
+    std::vector<_TTime*> live;
+    for (auto& e : mTimelist)
+      if (!e->dead) live.push_back(e.get());
+    for (size_t i = 0; i < live.size() && !ownerGone; ++i) Advance(live[i], dt, ownerGone, owner);
+    if (!ownerGone)
+      for (_TTime* e : live) Sweep(e);
   }
-  if (!ownerGone)
-    for (auto& e : snapshot) {
-      if (e->once && e->curTime == -1.0f) DelTime(e->timeid);
-    }
-  snapshot.clear();
-  if (snapshot.capacity() > snapshot_.capacity()) snapshot_ = std::move(snapshot);
+  EndRun();
 }
 
 void FrameTimers::Update(float dt) {

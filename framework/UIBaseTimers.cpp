@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "engine/Clock.h"
@@ -5,6 +6,28 @@
 #include "framework/UIBase.h"
 
 namespace unpark {
+
+namespace {
+
+// One frame of a progress timer. Its state lives in the stored callback, which the timer calls in
+// place, so a progress timer allocates nothing besides its entry and a frame touches no other memory.
+struct ProgressStep {
+  std::function<void(float)> func;
+  float time;
+  NodeRef owner;
+  int32_t id = 0;
+  float acc = 0;
+  void operator()() {
+    if (func) func(std::min(1.0f, acc / time));
+    if (time <= acc) {
+      UIBase::DelTime(Owner(owner.get()), id);
+    } else {
+      acc += Time::deltaTime();
+    }
+  }
+};
+
+}  // namespace
 
 int32_t UIBase::AddTime(std::function<void()> func, float time, Owner obj, const std::string& name, bool bRepeat,
                         bool once) {
@@ -32,19 +55,12 @@ int32_t UIBase::AddTimePr(std::function<void(float)> func, float time, Owner obj
     return 0;
   }
   Owner owner = obj ? obj : Owner(Ins());
-  NodeRef ownerRef(owner.node);
-  auto id = std::make_shared<int32_t>(0);
-  auto acc = std::make_shared<float>(0.0f);
-  auto step = [func, time, ownerRef, id, acc]() {
-    if (func) func(std::min(1.0f, *acc / time));
-    if (time <= *acc) {
-      DelTime(Owner(ownerRef.get()), *id);
-    } else {
-      *acc += Time::deltaTime();
-    }
-  };
-  *id = AddTime(step, 0, owner, name, true, false);
-  return *id;
+  int32_t id = AddTime(ProgressStep{std::move(func), time, NodeRef(owner.node)}, 0, owner, name, true, false);
+  // The step learns its id only now (its first call, inside AddTime, has none yet, as it needs none).
+  if (Timer* t = id ? owner.node->GetComponent<Timer>() : nullptr)
+    if (std::function<void()>* f = t->Callback(id))
+      if (auto* step = f->target<ProgressStep>()) step->id = id;
+  return id;
 }
 
 void UIBase::DelTime(Owner obj, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace unpark {
@@ -55,23 +56,42 @@ void Animator::Bind() {
   bound_.clear();
   boundTo_ = NodeRef(node());
   if (!active_ || !node()) return;
-  for (const auto& t : active_->tracks) bound_.emplace_back(t.path.empty() ? node() : node()->Find(t.path));
+  // Tracks of one node sit next to each other: look a path up once for the run of them.
+  const std::string* lastPath = nullptr;
+  NodeRef last;
+  for (const auto& t : active_->tracks) {
+    if (!lastPath || *lastPath != t.path) {
+      last = t.path.empty() ? node() : node()->Find(t.path);
+      lastPath = &t.path;
+    }
+    bound_.push_back(last);
+  }
 }
 
 void Animator::ApplyPose() {
   if (!active_ || !node()) return;
   if (!(boundTo_ == NodeRef(node())) || bound_.size() != active_->tracks.size()) Bind();
   const SlotTable<Node>& handles = Node::Handles();
-  for (size_t i = 0; i < active_->tracks.size(); ++i) {
-    Node* n = Node::FromHandle(handles, bound_[i].handle());
-    if (!n) continue;
-    const AnimationTrack& t = active_->tracks[i];
-    switch (t.prop) {
-      case TrackProp::Position: n->localPosition = t.SampleVec(time_); break;
-      case TrackProp::Rotation: n->SetLocalEulerAngles(t.SampleVec(time_)); break;
-      case TrackProp::Scale: n->localScale = t.SampleVec(time_); break;
-      case TrackProp::Active: n->SetActive(t.SampleActive(time_)); break;
-    }
+  const size_t count = active_->tracks.size();
+  // Every node is looked up before any is written: the lookups do not depend on each other, so
+  // their cache misses overlap instead of each waiting behind the previous track's work. Writing a
+  // track changes no handle.
+  constexpr size_t kBatch = 16;
+  Node* nodes[kBatch];
+  for (size_t first = 0; first < count; first += kBatch) {
+    const size_t last = std::min(count, first + kBatch);
+    for (size_t i = first; i < last; ++i) nodes[i - first] = Node::FromHandle(handles, bound_[i].handle());
+    for (size_t i = first; i < last; ++i) ApplyTrack(active_->tracks[i], nodes[i - first]);
+  }
+}
+
+void Animator::ApplyTrack(const AnimationTrack& t, Node* n) const {
+  if (!n) return;
+  switch (t.prop) {
+    case TrackProp::Position: n->localPosition = t.SampleVec(time_); break;
+    case TrackProp::Rotation: n->SetLocalEulerAngles(t.SampleVec(time_)); break;
+    case TrackProp::Scale: n->localScale = t.SampleVec(time_); break;
+    case TrackProp::Active: n->SetActive(t.SampleActive(time_)); break;
   }
 }
 

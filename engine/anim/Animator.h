@@ -63,6 +63,7 @@ class Animator final : public Behaviour {
 
  private:
   void Bind();
+  void ApplyTrack(const AnimationTrack& t, Node* n) const;
   std::shared_ptr<const ClipSet> clips_;
   const AnimationClip* active_ = nullptr;
   std::string current_;

@@ -6,15 +6,19 @@ namespace unpark {
 namespace tween_detail {
 
 double SequenceCore::OneLoop() const {
+  if (oneLoopAt == timingEdits) return oneLoop;
   double end = 0;
   for (const auto& it : items) {
     double t = it.core->Total();
     end = std::max(end, it.start + std::max(t, 0.0));
   }
+  oneLoop = end;
+  oneLoopAt = timingEdits;
   return end;
 }
 
 void SequenceCore::Add(double start, std::unique_ptr<Core> c) {
+  TimingChanged();
   auto at = std::upper_bound(items.begin(), items.end(), start,
                              [](double s, const Item& it) { return s < it.start; });
   items.insert(at, Item{start, std::move(c)});
@@ -93,7 +97,10 @@ Self& TweenOptions<Self>::SetEase(Ease e, float overshoot) {
 
 template <typename Self>
 Self& TweenOptions<Self>::SetDelay(float seconds) {
-  if (Core* c = core()) c->delay = std::max(0.0f, seconds);
+  if (Core* c = core()) {
+    c->delay = std::max(0.0f, seconds);
+    TimingChanged();
+  }
   return self();
 }
 
@@ -102,6 +109,7 @@ Self& TweenOptions<Self>::SetLoops(int count, LoopType type) {
   if (Core* c = core()) {
     c->loops = count < 0 ? -1 : std::max(count, 1);
     c->loopType = type;
+    TimingChanged();
   }
   return self();
 }
@@ -271,6 +279,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
   if (SequenceCore* s = AsSequence(core())) {
     double d = std::max(0.0f, seconds);
     for (auto& it : s->items) it.start += d;
+    TimingChanged();
     s->lastStart += d;
     auto c = std::make_unique<Core>();
     c->duration = static_cast<float>(d);

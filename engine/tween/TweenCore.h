@@ -10,6 +10,12 @@
 
 namespace unpark::tween_detail {
 
+// Moves on every change to the timing of any tween of this thread (a delay, a loop count, an item
+// added to or shifted in a sequence). A sequence's length is remembered while it stands still:
+// every frame asks for it several times, and working it out walks the whole tree of items.
+inline thread_local uint64_t timingEdits = 1;
+inline void TimingChanged() { ++timingEdits; }
+
 struct Core {
   virtual ~Core() = default;
 
@@ -74,6 +80,8 @@ struct SequenceCore final : Core {
   std::vector<Item> items;  // by start time, then in order of insertion
   double lastStart = 0;
   int curLoop = -1;
+  mutable double oneLoop = 0;
+  mutable uint64_t oneLoopAt = 0;  // the timingEdits oneLoop was worked out at
 
   double OneLoop() const override;
   void Evaluate(int loop, double p, bool backward, bool callbacks) override;

@@ -142,7 +142,10 @@ void KillCore(Core* c, bool complete) {
   if (!c || c->killed) return;
   if (complete) {
     // An endless tween completes at the end of the loop it is in.
-    if (c->Endless()) c->loops = std::max(c->lastLoop, 0) + 1;
+    if (c->Endless()) {
+      c->loops = std::max(c->lastLoop, 0) + 1;
+      TimingChanged();
+    }
     c->Goto(c->Total(), true);
   }
   c->MarkKilled();

@@ -29,7 +29,13 @@ constexpr const char* kPost = R"({
     "red":   { "length": 1, "tracks": [ { "path": "Bone", "prop": "pos", "keys": [[0, 0, 0, 1], [1, 0, 0, -1]] } ] },
     "green": { "length": 1, "tracks": [ { "path": "Bone", "prop": "pos", "keys": [[0, 0, 0, -1], [1, 0, 0, 1]] } ] },
     "spin":  { "length": 1, "loop": true, "tracks": [ { "path": "", "prop": "scale", "keys": [[0, 1, 1, 1], [1, 3, 3, 3]] } ] },
-    "fence": { "length": 0.5, "tracks": [ { "path": "shuizhu_01", "prop": "active", "keys": [[0, 1], [0.4, 0]] } ] }
+    "fence": { "length": 0.5, "tracks": [ { "path": "shuizhu_01", "prop": "active", "keys": [[0, 1], [0.4, 0]] } ] },
+    "multi": { "length": 1, "tracks": [
+      { "path": "Bone", "prop": "pos", "keys": [[0, 0, 0, 0], [1, 0, 0, 2]] },
+      { "path": "Bone", "prop": "scale", "keys": [[0, 1, 1, 1], [1, 3, 3, 3]] },
+      { "path": "nowhere", "prop": "pos", "keys": [[0, 5, 5, 5]] },
+      { "path": "", "prop": "scale", "keys": [[0, 1, 1, 1], [1, 2, 2, 2]] },
+      { "path": "Bone", "prop": "rot", "keys": [[0, 0, 0, 0], [1, 0, 90, 0]] } ] }
   }
 })";
 
@@ -59,6 +65,17 @@ TEST_F(AnimatorTest, PoseIsAppliedWhenPlayedAndAdvancesEachFrame) {
   EXPECT_NEAR(anim->normalizedTime(), 0.025f, 1e-5);
   EXPECT_FALSE(anim->PlayAnim("purple"));
   EXPECT_EQ(anim->current(), "green");
+}
+
+TEST_F(AnimatorTest, EveryTrackReachesItsOwnNode) {
+  // Runs of tracks on one node, the root, a path that is not there, and a node met again later.
+  ASSERT_TRUE(anim->PlayAnim("multi"));
+  for (int i = 0; i < 10; ++i) Frame(0.05f);
+  EXPECT_NEAR(bone->localPosition.z, 1.0f, 1e-4);
+  EXPECT_NEAR(bone->localScale.x, 2.0f, 1e-4);
+  EXPECT_NEAR(post->localScale.y, 1.5f, 1e-4);
+  EXPECT_NEAR(bone->localEulerAngles().y, 45.0f, 1e-3);
+  EXPECT_EQ(post->localPosition, (Vec3{0, 0, 0}));  // the missing path is skipped, not the root
 }
 
 TEST_F(AnimatorTest, SpeedZeroFreezesOnTheFirstFrameAndTheSameClipThenCarriesOn) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -188,6 +190,24 @@ TEST(MathTest, MatrixInverseUndoesATransform) {
   Mat4 m = Mat4::TRS({1, -2, 3}, Quat::Euler({10, 70, -20}), {2, 3, 0.5f});
   Mat4 inv = m.Inverse();
   for (Vec3 v : {Vec3{0, 0, 0}, Vec3{1, 2, 3}, Vec3{-7, 0.5f, 4}}) ExpectNear(inv.TransformPoint(m.TransformPoint(v)), v);
+}
+
+TEST(MathTest, EulerIsBitForBitTheProductOfItsAxisRotations) {
+  // Everything animated goes through Euler: it must equal the composition it stands for exactly,
+  // signed zeros and non-finite angles included.
+  const float angles[] = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.5f, -0.5f, 45, -45, 90, 179.99f, 180, -180, 270, 359.9f,
+                          360, 720.25f, -1234.5f, 1e7f, INFINITY, -INFINITY, NAN};
+  auto bits = [](Quat q) {
+    uint32_t b[4];
+    std::memcpy(b, &q, sizeof b);
+    return std::array<uint32_t, 4>{b[0], b[1], b[2], b[3]};
+  };
+  for (float x : angles)
+    for (float y : angles)
+      for (float z : angles) {
+        Quat want = Quat::AxisAngle({0, 1, 0}, y) * Quat::AxisAngle({1, 0, 0}, x) * Quat::AxisAngle({0, 0, 1}, z);
+        ASSERT_EQ(bits(Quat::Euler({x, y, z})), bits(want)) << x << " " << y << " " << z;
+      }
 }
 
 }  // namespace

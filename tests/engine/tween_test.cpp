@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,45 @@ TEST_F(TweenTest, RestartingSequenceJumpsBackToItsStart) {
   EXPECT_NEAR(n->position().x, 0.5f, 1e-5f);
   Run(200, 0.05f);
   EXPECT_TRUE(s.IsActive());
+}
+
+TEST_F(TweenTest, ASequenceFollowsTimingChangedWhileItPlays) {
+  // Each change comes after the sequence has played (and so measured itself) for a while.
+  struct Case {
+    const char* what;
+    std::function<void(Sequence&)> change;
+    float length;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Sequence&) {}, 0.4f},
+      {"an interval appended", [](Sequence& s) { s.AppendInterval(0.2f); }, 0.6f},
+      {"everything pushed later", [](Sequence& s) { s.PrependInterval(0.05f); }, 0.45f},
+      {"a nested sequence appended", [](Sequence& s) { s.Append(Sequence().AppendInterval(0.3f)); }, 0.7f},
+  };
+  for (const Case& k : cases) {
+    int done = 0;
+    Sequence s;
+    s.Append(Tween::To([](float) {}, 0, 1, 0.1f)).AppendInterval(0.3f).OnComplete([&] { ++done; });
+    Run(2, 0.05f);
+    k.change(s);
+    EXPECT_FLOAT_EQ(s.Duration(), k.length) << k.what;
+    EXPECT_FLOAT_EQ(s.TotalDuration(), k.length) << k.what;
+    int frames = 2;
+    while (done == 0 && frames < 100) {
+      Frame(0.05f);
+      ++frames;
+    }
+    EXPECT_EQ(frames, static_cast<int>(std::lround(k.length / 0.05f))) << k.what;
+    EXPECT_EQ(done, 1) << k.what;
+  }
+  // Grown by its own callback as it plays.
+  int done = 0;
+  Sequence s;
+  s.AppendInterval(0.1f).InsertCallback(0.05f, [&] { s.AppendInterval(0.2f); }).OnComplete([&] { ++done; });
+  Run(4, 0.05f);
+  EXPECT_EQ(done, 0);
+  Run(2, 0.05f);
+  EXPECT_EQ(done, 1);
 }
 
 TEST_F(TweenTest, KillByTargetByIdAndAll) {

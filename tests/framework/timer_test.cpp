@@ -159,6 +159,69 @@ TEST_F(TimerTest, DeletionInsideACallbackTakesEffectFromTheNextFrame) {
   EXPECT_EQ(a->GetComponent<Timer>()->Count(), 0u);
 }
 
+TEST_F(TimerTest, ADeletionInsideACallbackIsSeenAtOnceByEveryQuery) {
+  // The entry is only marked while callbacks run; nothing may tell the difference.
+  struct Case {
+    const char* what;
+    std::function<void(Node* a, int32_t victimId)> del;
+    size_t countAfter;  // of the killer, the victim and a repeating bystander
+    bool victimNameFree;
+  };
+  const Case cases[] = {
+      {"by name", [](Node* a, int32_t) { UIBase::DelTime(a, "victim"); }, 2, true},
+      {"by id", [](Node* a, int32_t id) { UIBase::DelTime(a, id); }, 2, true},
+      {"all", [](Node* a, int32_t) { UIBase::DelTimeAll(a); }, 0, true},
+      {"every repeating one", [](Node* a, int32_t) { a->GetComponent<Timer>()->DelTimeNotOnceAll(); }, 1, true},
+      {"nothing", [](Node*, int32_t) {}, 3, false},
+  };
+  for (const Case& k : cases) {
+    fired.clear();
+    Node* a = Node::Create("a");
+    int32_t victim = 0;
+    size_t count = 0;
+    bool nameTaken = true, readded = false;
+    UIBase::AddTimeOnce(
+        [&] {
+          fired.push_back("killer");
+          k.del(a, victim);
+          count = a->GetComponent<Timer>()->Count();
+          nameTaken = a->GetComponent<Timer>()->IsBeTime("victim");
+          readded = UIBase::AddTime(Rec("new victim"), 0.25f, a, "victim") != 0;
+        },
+        0.25f, a, "killer");
+    victim = UIBase::AddTime(Rec("victim"), 0.25f, a, "victim");
+    UIBase::AddTime(Rec("bystander"), 0.25f, a, "bystander");
+    Frame(0.25f);
+    EXPECT_EQ(count, k.countAfter) << k.what;
+    EXPECT_EQ(nameTaken, !k.victimNameFree) << k.what;
+    EXPECT_EQ(readded, k.victimNameFree) << k.what;
+    // Whatever was deleted still runs in this frame; what was added waits for the next.
+    EXPECT_EQ(fired, (std::vector<std::string>{"killer", "victim", "bystander"})) << k.what;
+    a->Destroy();
+  }
+}
+
+TEST_F(TimerTest, ATimerUpdatedFromItsOwnCallbackAdvancesWhatIsLeft) {
+  Node* a = Node::Create("a");
+  bool nested = false;
+  UIBase::AddTime(
+      [&] {
+        fired.push_back("outer");
+        if (nested) return;
+        nested = true;
+        UIBase::DelTime(a, "deleted");
+        a->GetComponent<Timer>()->UpdateTime(0.25f);
+      },
+      0.25f, a, "outer");
+  UIBase::AddTime(Rec("deleted"), 0.25f, a, "deleted");
+  UIBase::AddTime(Rec("later"), 0.5f, a, "later");
+  Frame(0.25f);
+  // Inside, the entries left are the outer one (fires again) and "later" (0.25 of 0.5). Then the
+  // frame carries on with the entries it started with, the deleted one included.
+  EXPECT_EQ(fired, (std::vector<std::string>{"outer", "outer", "deleted", "later"}));
+  EXPECT_EQ(a->GetComponent<Timer>()->Count(), 2u);
+}
+
 TEST_F(TimerTest, DeletingByNameRemovesOnlyTheEarliestAndByIdOnlyThatOne) {
   Node* a = Node::Create("a");
   UIBase::AddTimeOnce(Rec("first"), 0.25f, a, "n");
