@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/EffectPool.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 
@@ -21,7 +22,10 @@ std::vector<std::unique_ptr<Node>>& Graveyard() { return World::Current().Get<Gr
 
 Node::Node(std::string n) : name(std::move(n)) { handle_ = Registry().Add(this); }
 
-Node::~Node() { Registry().Remove(handle_); }
+// A spare tree's nodes hold no handle and may outlive the table.
+Node::~Node() {
+  if (handle_) Registry().Remove(handle_);
+}
 
 Node* Node::Create(std::string name, Node* parent) {
   Node* host = parent ? parent : Scenes::Active().root();
@@ -43,7 +47,11 @@ void Node::FlushDestroyed() {
   while (!Graveyard().empty()) {
     auto batch = std::move(Graveyard());
     Graveyard().clear();
-    batch.clear();
+    // One by one in order, spared or freed, so handles are given back in the same order either way.
+    for (auto& n : batch) {
+      if (n->spares_) EffectPool::TakeBack(n);
+      n.reset();
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 namespace unpark {
 
 class Scene;
+struct SpareTrees;
 
 class Node {
  public:
@@ -124,6 +125,7 @@ class Node {
  private:
   friend class Scene;
   friend class Behaviour;
+  friend class EffectPool;
   explicit Node(std::string n);
   std::unique_ptr<Node> DetachFromParent();
   void MarkDestroyed();
@@ -139,6 +141,8 @@ class Node {
   int behaviours_ = 0;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // On the root of an effect's tree: where the tree goes when released, to be built on again.
+  SpareTrees* spares_ = nullptr;
   // Adds d to the behaviour count of this node and every ancestor.
   void AddBehaviours(int d);
   // The last world matrix and what it was made from: the local transform, compared bit for bit,

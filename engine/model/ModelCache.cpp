@@ -117,13 +117,19 @@ std::shared_ptr<const ModelTemplate> ModelCache::Load(std::string_view assetName
                                         });
 }
 
-Node* ModelCache::Instantiate(const ModelTemplate& model, Node* parent) {
-  Node* root = Build(model.root, parent);
+Node* ModelCache::BuildTree(const ModelTemplate& model, Node* parent) { return Build(model.root, parent); }
+
+void ModelCache::StartClips(const ModelTemplate& model, Node* root) {
   if (model.clips && !model.clips->empty()) {
     // An effect's "play" clip is its motion: it starts with the effect.
     auto* anim = root->AddComponent<Animator>(model.clips);
     if (anim->HasClip("play")) anim->PlayAnim("play");
   }
+}
+
+Node* ModelCache::Instantiate(const ModelTemplate& model, Node* parent) {
+  Node* root = BuildTree(model, parent);
+  StartClips(model, root);
   return root;
 }
 

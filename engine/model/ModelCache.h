@@ -25,6 +25,9 @@ class ModelCache {
   // when the model has clips.
   static Node* Instantiate(std::string_view assetName, Node* parent = nullptr);
   static Node* Instantiate(const ModelTemplate& model, Node* parent = nullptr);
+  // The two halves of Instantiate: the bare node tree, then the Animator (playing "play") on its root.
+  static Node* BuildTree(const ModelTemplate& model, Node* parent);
+  static void StartClips(const ModelTemplate& model, Node* root);
   static bool IsCached(std::string_view assetName);
   static size_t CachedCount();
   // Tests and asset reloads.

@@ -1,0 +1,51 @@
+#pragma once
+// Spare node trees of expired effects, kept per model so the next spawn of the same effect takes one
+// back instead of building it anew. A World slot: every tree belongs to the World it was made in.
+//
+// A tree comes back at the end-of-frame release only when it is still exactly what its model built
+// (the same children and components, nothing added or moved in); it is then stripped of its handles
+// and of its root's clip player and countdown. A revived tree is set back to the model's names,
+// transforms, active flags and looks, and takes handles in the order fresh nodes would.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/model/ModelTemplate.h"
+
+namespace unpark {
+
+class Node;
+
+// The spares of one model. The root of every tree built from it points here.
+struct SpareTrees {
+  // Trees past this many are freed as before: memory stays bounded whatever the spawn pattern.
+  static constexpr size_t kMax = 32;
+  SpareTrees();
+  ~SpareTrees();
+  std::shared_ptr<const ModelTemplate> model;
+  std::vector<std::unique_ptr<Node>> trees;
+};
+
+class EffectPool {
+ public:
+  // The spares of that model (made on first use).
+  SpareTrees& For(const std::shared_ptr<const ModelTemplate>& model);
+  // A spare tree set back to the model's state, attached under `parent` (null: top of the active
+  // scene) and registered; null when there is none. Its nodes carry only their meshes.
+  static Node* Revive(SpareTrees& spares, Node* parent);
+  // Marks a root built from `spares.model` as one that may come back there.
+  static void Tag(Node* root, SpareTrees& spares);
+  // For each tagged root being released: keeps the tree (emptying `root`) when it still matches its
+  // model and there is room, else leaves `root` to be freed.
+  static void TakeBack(std::unique_ptr<Node>& root);
+  size_t spareCount() const;
+
+ private:
+  static bool Matches(const Node* n, const ModelNodeDef& d, bool root);
+  static void Strip(Node* n, const ModelNodeDef& d, SlotTable<Node>& handles);
+  static void Reset(Node* n, const ModelNodeDef& d, bool destroyed, SlotTable<Node>& handles);
+  std::vector<std::unique_ptr<SpareTrees>> kinds_;
+};
+
+}  // namespace unpark
