@@ -20,13 +20,12 @@ SpareTrees::SpareTrees() = default;
 SpareTrees::~SpareTrees() = default;
 
 // The root may also carry what spawning added to it.
+// Counts and flags suffice below the root: a node whose only component is a model's mesh becomes,
+// once reset, what `d` builds, wherever it came from.
 bool EffectPool::Matches(const Node* n, const ModelNodeDef& d, bool root) {
   if (n->children_.size() != d.children.size()) return false;
-  size_t own = 0;
-  if (d.mesh) {
-    if (n->components_.empty() || typeid(*n->components_[0]) != typeid(MeshRenderer)) return false;
-    own = 1;
-  }
+  const size_t own = d.mesh ? 1 : 0;
+  if (own && !n->modelMesh_) return false;
   if (root) {
     for (size_t i = own; i < n->components_.size(); ++i) {
       const auto& t = typeid(*n->components_[i]);
@@ -50,25 +49,35 @@ void EffectPool::Strip(Node* n, const ModelNodeDef& d, SlotTable<Node>& handles)
 }
 
 // What ModelCache builds, handles taken in the order it takes them.
-void EffectPool::Reset(Node* n, const ModelNodeDef& d, bool destroyed, SlotTable<Node>& handles) {
+void EffectPool::Reset(Node* n, const ModelNodeDef& d, const Quat*& rotation, bool destroyed,
+                       SlotTable<Node>& handles) {
   n->handle_ = handles.Add(n);
   if (n->name != d.name) n->name = d.name;
   n->localPosition = d.pos;
-  n->SetLocalEulerAngles(d.rot);
+  n->localRotation = *rotation++;
   n->localScale = d.scale;
   n->active_ = d.active;
   n->destroyed_ = destroyed;
-  n->memo_ = {};
-  n->rotMemo_ = {};
+  // The world memos are left as they are: one is keyed by the local transform's bits and by the
+  // parent matrix's stamp, unique to it, so what it returns is what a new node would work out.
   if (d.mesh) static_cast<MeshLook&>(static_cast<MeshRenderer&>(*n->components_[0])) = *d.mesh;
-  for (size_t i = 0; i < d.children.size(); ++i) Reset(n->children_[i].get(), d.children[i], destroyed, handles);
+  for (size_t i = 0; i < d.children.size(); ++i)
+    Reset(n->children_[i].get(), d.children[i], rotation, destroyed, handles);
 }
+
+namespace {
+void EulerDepthFirst(const ModelNodeDef& d, std::vector<Quat>& out) {
+  out.push_back(Quat::Euler(d.rot));
+  for (const auto& c : d.children) EulerDepthFirst(c, out);
+}
+}  // namespace
 
 SpareTrees& EffectPool::For(const std::shared_ptr<const ModelTemplate>& model) {
   for (auto& k : kinds_)
     if (k->model == model) return *k;
   kinds_.push_back(std::make_unique<SpareTrees>());
   kinds_.back()->model = model;
+  EulerDepthFirst(model->root, kinds_.back()->rotations);
   return *kinds_.back();
 }
 
@@ -78,7 +87,8 @@ Node* EffectPool::Revive(SpareTrees& spares, Node* parent) {
   std::unique_ptr<Node> tree = std::move(spares.trees.back());
   spares.trees.pop_back();
   Node* raw = tree.get();
-  Reset(raw, spares.model->root, host->destroyed_, NodeHandles());
+  const Quat* rotation = spares.rotations.data();
+  Reset(raw, spares.model->root, rotation, host->destroyed_, NodeHandles());
   raw->parent_ = host;
   host->children_.push_back(std::move(tree));
   return raw;

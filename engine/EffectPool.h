@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/Math.h"
 #include "engine/model/ModelTemplate.h"
 
 namespace unpark {
@@ -19,12 +20,15 @@ class Node;
 
 // The spares of one model. The root of every tree built from it points here.
 struct SpareTrees {
-  // Trees past this many are freed as before: memory stays bounded whatever the spawn pattern.
-  static constexpr size_t kMax = 32;
+  // A busy lot gives back up to about 70 of one kind in a frame. Trees past this many are freed as
+  // before: memory stays bounded whatever the spawn pattern.
+  static constexpr size_t kMax = 128;
   SpareTrees();
   ~SpareTrees();
   std::shared_ptr<const ModelTemplate> model;
   std::vector<std::unique_ptr<Node>> trees;
+  // Quat::Euler of each node's rotation, depth first: worked out once rather than on every revival.
+  std::vector<Quat> rotations;
 };
 
 class EffectPool {
@@ -44,7 +48,7 @@ class EffectPool {
  private:
   static bool Matches(const Node* n, const ModelNodeDef& d, bool root);
   static void Strip(Node* n, const ModelNodeDef& d, SlotTable<Node>& handles);
-  static void Reset(Node* n, const ModelNodeDef& d, bool destroyed, SlotTable<Node>& handles);
+  static void Reset(Node* n, const ModelNodeDef& d, const Quat*& rotation, bool destroyed, SlotTable<Node>& handles);
   std::vector<std::unique_ptr<SpareTrees>> kinds_;
 };
 

@@ -196,12 +196,19 @@ void Node::Destroy() {
   if (destroyed_) return;
   MarkDestroyed();
   // Components learn of it while the memory is still there; handles already resolve to nothing.
-  std::vector<Node*> order;
+  // Breadth first, in a list kept between calls; one made inside an OnDestroy works past its end.
+  thread_local std::vector<Node*> order;
+  const size_t from = order.size();
   order.push_back(this);
-  for (size_t i = 0; i < order.size(); ++i)
+  for (size_t i = from; i < order.size(); ++i)
     for (auto& ch : order[i]->children_) order.push_back(ch.get());
-  for (Node* n : order)
-    for (auto& c : n->components_) c->OnDestroy();
+  const size_t to = order.size();
+  for (size_t i = from; i < to; ++i) {
+    auto& cs = order[i]->components_;
+    // A model's mesh is left alone: most nodes of an effect hold nothing else, and are cold by now.
+    for (size_t k = order[i]->modelMesh_ ? 1 : 0; k < cs.size(); ++k) cs[k]->OnDestroy();
+  }
+  order.resize(from);
   if (auto self = DetachFromParent()) Graveyard().push_back(std::move(self));
 }
 

@@ -126,6 +126,7 @@ class Node {
   friend class Scene;
   friend class Behaviour;
   friend class EffectPool;
+  friend class ModelCache;
   explicit Node(std::string n);
   std::unique_ptr<Node> DetachFromParent();
   void MarkDestroyed();
@@ -137,6 +138,9 @@ class Node {
   Scene* sceneOfRoot_ = nullptr;  // set only on a scene's hidden root
   bool active_ = true;
   bool destroyed_ = false;
+  // components_[0] is the MeshRenderer its model gave it: nothing to tell on destroy, and what a
+  // spare effect tree keeps. Components are only ever added, so it stays true.
+  bool modelMesh_ = false;
   // Next to the flags: the behaviour pass reads all three of every child it passes.
   int behaviours_ = 0;
   std::vector<std::unique_ptr<Node>> children_;

@@ -76,17 +76,6 @@ bool ParseNode(JsonReader& r, const json& n, const std::string& path, bool isRoo
   return true;
 }
 
-Node* Build(const ModelNodeDef& d, Node* parent) {
-  Node* n = Node::Create(d.name, parent);
-  n->localPosition = d.pos;
-  n->SetLocalEulerAngles(d.rot);
-  n->localScale = d.scale;
-  n->SetActive(d.active);
-  if (d.mesh) n->Attach(d.mesh->Clone());
-  for (const auto& c : d.children) Build(c, n);
-  return n;
-}
-
 }  // namespace
 
 std::shared_ptr<const ModelTemplate> ModelCache::Parse(const std::string& text, const std::string& file,
@@ -115,6 +104,20 @@ std::shared_ptr<const ModelTemplate> ModelCache::Load(std::string_view assetName
                                         [](const std::string& text, const std::string& file, std::string* err) {
                                           return Parse(text, file, err);
                                         });
+}
+
+Node* ModelCache::Build(const ModelNodeDef& d, Node* parent) {
+  Node* n = Node::Create(d.name, parent);
+  n->localPosition = d.pos;
+  n->SetLocalEulerAngles(d.rot);
+  n->localScale = d.scale;
+  n->SetActive(d.active);
+  if (d.mesh) {
+    n->Attach(d.mesh->Clone());
+    n->modelMesh_ = true;
+  }
+  for (const auto& c : d.children) Build(c, n);
+  return n;
 }
 
 Node* ModelCache::BuildTree(const ModelTemplate& model, Node* parent) { return Build(model.root, parent); }

@@ -32,6 +32,9 @@ class ModelCache {
   static size_t CachedCount();
   // Tests and asset reloads.
   static void Clear();
+
+ private:
+  static Node* Build(const ModelNodeDef& d, Node* parent);
 };
 
 }  // namespace unpark
