@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/model/MeshRenderer.h"
+#include "engine/model/ModelCache.h"
 
 namespace unpark {
 namespace {
@@ -79,6 +80,27 @@ SpareTrees& EffectPool::For(const std::shared_ptr<const ModelTemplate>& model) {
   kinds_.back()->model = model;
   EulerDepthFirst(model->root, kinds_.back()->rotations);
   return *kinds_.back();
+}
+
+SpareTrees* EffectPool::ForAsset(std::string_view assetName) {
+  const uint64_t generation = ModelCache::Generation();
+  Named* known = nullptr;
+  for (auto& n : names_)
+    if (n.name == assetName) {
+      if (n.generation == generation) return n.spares;
+      known = &n;
+      break;
+    }
+  auto model = ModelCache::Load(assetName);
+  if (!model) return nullptr;
+  SpareTrees& spares = For(model);
+  if (known) {
+    known->generation = generation;
+    known->spares = &spares;
+  } else if (names_.size() < kMaxNames) {
+    names_.push_back({std::string(assetName), generation, &spares});
+  }
+  return &spares;
 }
 
 Node* EffectPool::Revive(SpareTrees& spares, Node* parent) {

@@ -7,7 +7,10 @@
 // and of its root's clip player and countdown. A revived tree is set back to the model's names,
 // transforms, active flags and looks, and takes handles in the order fresh nodes would.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -35,6 +38,9 @@ class EffectPool {
  public:
   // The spares of that model (made on first use).
   SpareTrees& For(const std::shared_ptr<const ModelTemplate>& model);
+  // The spares of the effect of that name, loading it when this World has not asked for it since the
+  // model cache was last cleared; null (and the loader's error) when it cannot be loaded.
+  SpareTrees* ForAsset(std::string_view assetName);
   // A spare tree set back to the model's state, attached under `parent` (null: top of the active
   // scene) and registered; null when there is none. Its nodes carry only their meshes.
   static Node* Revive(SpareTrees& spares, Node* parent);
@@ -50,6 +56,14 @@ class EffectPool {
   static void Strip(Node* n, const ModelNodeDef& d, SlotTable<Node>& handles);
   static void Reset(Node* n, const ModelNodeDef& d, const Quat*& rotation, bool destroyed, SlotTable<Node>& handles);
   std::vector<std::unique_ptr<SpareTrees>> kinds_;
+  // Names as spawners spell them, so a spawn skips the cache's normalising, lock and lookup.
+  struct Named {
+    std::string name;
+    uint64_t generation;
+    SpareTrees* spares;
+  };
+  static constexpr size_t kMaxNames = 64;
+  std::vector<Named> names_;
 };
 
 }  // namespace unpark

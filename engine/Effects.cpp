@@ -23,10 +23,11 @@ DestroyAfter::~DestroyAfter() { list_->Remove(this); }
 namespace {
 
 Node* SpawnImpl(std::string_view assetName, Node* parent, float seconds, const Vec3* at) {
-  auto model = ModelCache::Load(assetName);
-  if (!model) return nullptr;
   // Effects come and go by the hundred: an expired one's tree is built on again.
-  SpareTrees& spares = World::Current().Get<EffectPool>().For(model);
+  SpareTrees* found = World::Current().Get<EffectPool>().ForAsset(assetName);
+  if (!found) return nullptr;
+  SpareTrees& spares = *found;
+  const ModelTemplate* model = spares.model.get();
   Node* n = EffectPool::Revive(spares, parent);
   if (!n) n = ModelCache::BuildTree(*model, parent);
   EffectPool::Tag(n, spares);

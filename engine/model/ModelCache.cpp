@@ -2,6 +2,7 @@
 
 #include "engine/CachedAsset.h"
 
+#include <atomic>
 #include <map>
 
 #include "engine/AssetPath.h"
@@ -152,9 +153,16 @@ size_t ModelCache::CachedCount() {
   std::lock_guard lock(Cache().mu);
   return Cache().map.size();
 }
+namespace {
+std::atomic<uint64_t> generation{0};
+}  // namespace
+
 void ModelCache::Clear() {
   std::lock_guard lock(Cache().mu);
   Cache().map.clear();
+  generation.fetch_add(1, std::memory_order_relaxed);
 }
+
+uint64_t ModelCache::Generation() { return generation.load(std::memory_order_relaxed); }
 
 }  // namespace unpark
