@@ -37,7 +37,9 @@ void DestroyCountdowns::Compact() {
 }
 
 size_t DestroyCountdowns::Due() {
-  if (gone_) Compact();
+  // Gaps are skipped by the tick at the cost of a load; squeezing them out every frame would move
+  // every entry behind the first one.
+  if (gone_ * 2 > all_.size()) Compact();
   return all_.size();
 }
 

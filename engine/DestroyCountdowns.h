@@ -18,7 +18,7 @@ class DestroyCountdowns {
   void Add(DestroyAfter* c, float seconds);
   void Remove(DestroyAfter* c);
   float& SecondsOf(const DestroyAfter* c) { return Find(c).seconds; }
-  // How many are waiting now: the pass about to start ticks only these.
+  // The end of those waiting now (gaps included): the pass about to start ticks only these.
   size_t Due();
   // Takes dt off the first `due` and destroys the nodes of those that ran out.
   void Tick(size_t due, float dt);

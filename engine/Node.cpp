@@ -72,7 +72,11 @@ Scene* Node::scene() const {
 std::unique_ptr<Node> Node::DetachFromParent() {
   if (!parent_) return nullptr;
   auto& sib = parent_->children_;
-  auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
+  uint32_t& hint = parent_->detachHint_;
+  auto it = hint < sib.size() && sib[hint].get() == this
+                ? sib.begin() + hint
+                : std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
+  hint = static_cast<uint32_t>(it - sib.begin());
   std::unique_ptr<Node> self = std::move(*it);
   sib.erase(it);
   if (behaviours_) parent_->AddBehaviours(-behaviours_);

@@ -147,6 +147,9 @@ class Node {
   std::vector<std::unique_ptr<Component>> components_;
   // On the root of an effect's tree: where the tree goes when released, to be built on again.
   SpareTrees* spares_ = nullptr;
+  // Where the last child detached from this node was: children go mostly in the order they came
+  // (effects expiring), so the next one to go is usually found there at once.
+  uint32_t detachHint_ = 0;
   // Adds d to the behaviour count of this node and every ancestor.
   void AddBehaviours(int d);
   // The last world matrix and what it was made from: the local transform, compared bit for bit,
