@@ -1,5 +1,7 @@
 #include "engine/DestroyCountdowns.h"
 
+#include <algorithm>
+
 #include "engine/Effects.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -7,12 +9,20 @@
 namespace unpark {
 
 void DestroyCountdowns::Add(DestroyAfter* c, float seconds) {
-  c->slot_ = all_.size();
-  all_.push_back({c, nullptr, seconds});
+  c->ticket_ = nextTicket_++;
+  all_.push_back({c, nullptr, seconds, c->ticket_});
+}
+
+DestroyCountdowns::Entry& DestroyCountdowns::Find(const DestroyAfter* c) {
+  return *std::lower_bound(all_.begin(), all_.end(), c->ticket_,
+                           [](const Entry& e, uint64_t t) { return e.ticket < t; });
 }
 
 void DestroyCountdowns::Remove(DestroyAfter* c) {
-  all_[c->slot_] = {};
+  Entry& e = Find(c);
+  e.c = nullptr;
+  e.node = nullptr;
+  e.seconds = 0;
   ++gone_;
 }
 
@@ -20,7 +30,6 @@ void DestroyCountdowns::Compact() {
   size_t out = 0;
   for (const Entry& e : all_) {
     if (!e.c) continue;
-    e.c->slot_ = out;
     all_[out++] = e;
   }
   all_.resize(out);
@@ -28,7 +37,9 @@ void DestroyCountdowns::Compact() {
 }
 
 size_t DestroyCountdowns::Due() {
-  if (gone_) Compact();
+  // Gaps are skipped by the tick at the cost of a load; squeezing them out every frame would move
+  // every entry behind the first one.
+  if (gone_ * 2 > all_.size()) Compact();
   return all_.size();
 }
 

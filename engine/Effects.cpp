@@ -1,6 +1,7 @@
 #include "engine/Effects.h"
 
 #include "engine/DestroyCountdowns.h"
+#include "engine/EffectPool.h"
 #include "engine/Node.h"
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
@@ -22,9 +23,15 @@ DestroyAfter::~DestroyAfter() { list_->Remove(this); }
 namespace {
 
 Node* SpawnImpl(std::string_view assetName, Node* parent, float seconds, const Vec3* at) {
-  auto model = ModelCache::Load(assetName);
-  if (!model) return nullptr;
-  Node* n = ModelCache::Instantiate(*model, parent);
+  // Effects come and go by the hundred: an expired one's tree is built on again.
+  SpareTrees* found = World::Current().Get<EffectPool>().ForAsset(assetName);
+  if (!found) return nullptr;
+  SpareTrees& spares = *found;
+  const ModelTemplate* model = spares.model.get();
+  Node* n = EffectPool::Revive(spares, parent);
+  if (!n) n = ModelCache::BuildTree(*model, parent);
+  EffectPool::Tag(n, spares);
+  ModelCache::StartClips(*model, n);
   if (at) n->SetPosition(*at);
   // Nothing replays an effect's clips: once they end, its player stops costing the frame.
   if (auto* a = n->GetComponent<Animator>()) a->RestWhenIdle();

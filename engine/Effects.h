@@ -2,6 +2,7 @@
 // One-off visual effects ("eff/weather/rain"): model-format files under assets/eff/, instantiated
 // where asked and destroyed after a time.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -26,7 +27,7 @@ class DestroyAfter final : public CopyableComponent<DestroyAfter> {
  private:
   friend class DestroyCountdowns;
   DestroyCountdowns* list_;  // of the World it was made in
-  size_t slot_ = 0;
+  uint64_t ticket_ = 0;  // its entry's place in the list's order, found by search
 };
 
 class Effects {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/EffectPool.h"
 #include "engine/Scene.h"
 #include "engine/World.h"
 
@@ -22,7 +23,10 @@ std::vector<std::unique_ptr<Node>>& Graveyard() { return World::Current().Get<Gr
 
 Node::Node(std::string n) : name(std::move(n)) { handle_ = Registry().Add(this); }
 
-Node::~Node() { Registry().Remove(handle_); }
+// A spare tree's nodes hold no handle and may outlive the table.
+Node::~Node() {
+  if (handle_) Registry().Remove(handle_);
+}
 
 Node* Node::Create(std::string name, Node* parent) {
   Node* host = parent ? parent : Scenes::Active().root();
@@ -44,7 +48,11 @@ void Node::FlushDestroyed() {
   while (!Graveyard().empty()) {
     auto batch = std::move(Graveyard());
     Graveyard().clear();
-    batch.clear();
+    // One by one in order, spared or freed, so handles are given back in the same order either way.
+    for (auto& n : batch) {
+      if (n->spares_) EffectPool::TakeBack(n);
+      n.reset();
+    }
   }
 }
 
@@ -65,7 +73,11 @@ Scene* Node::scene() const {
 std::unique_ptr<Node> Node::DetachFromParent() {
   if (!parent_) return nullptr;
   auto& sib = parent_->children_;
-  auto it = std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
+  uint32_t& hint = parent_->detachHint_;
+  auto it = hint < sib.size() && sib[hint].get() == this
+                ? sib.begin() + hint
+                : std::find_if(sib.begin(), sib.end(), [this](const auto& p) { return p.get() == this; });
+  hint = static_cast<uint32_t>(it - sib.begin());
   std::unique_ptr<Node> self = std::move(*it);
   sib.erase(it);
   if (behaviours_) parent_->AddBehaviours(-behaviours_);
@@ -189,12 +201,19 @@ void Node::Destroy() {
   if (destroyed_) return;
   MarkDestroyed();
   // Components learn of it while the memory is still there; handles already resolve to nothing.
-  std::vector<Node*> order;
+  // Breadth first, in a list kept between calls; one made inside an OnDestroy works past its end.
+  thread_local std::vector<Node*> order;
+  const size_t from = order.size();
   order.push_back(this);
-  for (size_t i = 0; i < order.size(); ++i)
+  for (size_t i = from; i < order.size(); ++i)
     for (auto& ch : order[i]->children_) order.push_back(ch.get());
-  for (Node* n : order)
-    for (auto& c : n->components_) c->OnDestroy();
+  const size_t to = order.size();
+  for (size_t i = from; i < to; ++i) {
+    auto& cs = order[i]->components_;
+    // A model's mesh is left alone: most nodes of an effect hold nothing else, and are cold by now.
+    for (size_t k = order[i]->modelMesh_ ? 1 : 0; k < cs.size(); ++k) cs[k]->OnDestroy();
+  }
+  order.resize(from);
   if (auto self = DetachFromParent()) Graveyard().push_back(std::move(self));
 }
 

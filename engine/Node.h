@@ -15,6 +15,7 @@
 namespace unpark {
 
 class Scene;
+struct SpareTrees;
 
 class Node {
  public:
@@ -124,6 +125,8 @@ class Node {
  private:
   friend class Scene;
   friend class Behaviour;
+  friend class EffectPool;
+  friend class ModelCache;
   explicit Node(std::string n);
   std::unique_ptr<Node> DetachFromParent();
   void MarkDestroyed();
@@ -135,10 +138,18 @@ class Node {
   Scene* sceneOfRoot_ = nullptr;  // set only on a scene's hidden root
   bool active_ = true;
   bool destroyed_ = false;
+  // components_[0] is the MeshRenderer its model gave it: nothing to tell on destroy, and what a
+  // spare effect tree keeps. Components are only ever added, so it stays true.
+  bool modelMesh_ = false;
   // Next to the flags: the behaviour pass reads all three of every child it passes.
   int behaviours_ = 0;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // On the root of an effect's tree: where the tree goes when released, to be built on again.
+  SpareTrees* spares_ = nullptr;
+  // Where the last child detached from this node was: children go mostly in the order they came
+  // (effects expiring), so the next one to go is usually found there at once.
+  uint32_t detachHint_ = 0;
   // Adds d to the behaviour count of this node and every ancestor.
   void AddBehaviours(int d);
   // The last world matrix and what it was made from: the local transform, compared bit for bit,

@@ -15,8 +15,9 @@ enum class PrimitiveKind { Box, Cylinder, Sphere, Capsule, Cone, Quad, RoundBox 
 const char* PrimitiveKindName(PrimitiveKind k);
 bool ParsePrimitiveKind(std::string_view s, PrimitiveKind* out);
 
-class MeshRenderer final : public CopyableComponent<MeshRenderer> {
- public:
+// What a MeshRenderer shows, apart from the component's link to its node: a spare effect tree takes
+// its template's look back by plain assignment.
+struct MeshLook {
   PrimitiveKind kind = PrimitiveKind::Box;
   // The shape's bounding box in local units, centred on the node. Round shapes (cylinder, capsule,
   // cone) stand along +y; a cone's tip points up; a quad lies flat in x-z and faces +y; a roundbox
@@ -29,7 +30,10 @@ class MeshRenderer final : public CopyableComponent<MeshRenderer> {
   std::string overlayMaterial;
   bool visible = true;
   bool castShadow = true;
+};
 
+class MeshRenderer final : public CopyableComponent<MeshRenderer>, public MeshLook {
+ public:
   std::string TypeName() const override { return "MeshRenderer"; }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/CachedAsset.h"
 
+#include <atomic>
 #include <map>
 
 #include "engine/AssetPath.h"
@@ -76,17 +77,6 @@ bool ParseNode(JsonReader& r, const json& n, const std::string& path, bool isRoo
   return true;
 }
 
-Node* Build(const ModelNodeDef& d, Node* parent) {
-  Node* n = Node::Create(d.name, parent);
-  n->localPosition = d.pos;
-  n->SetLocalEulerAngles(d.rot);
-  n->localScale = d.scale;
-  n->SetActive(d.active);
-  if (d.mesh) n->Attach(d.mesh->Clone());
-  for (const auto& c : d.children) Build(c, n);
-  return n;
-}
-
 }  // namespace
 
 std::shared_ptr<const ModelTemplate> ModelCache::Parse(const std::string& text, const std::string& file,
@@ -117,13 +107,33 @@ std::shared_ptr<const ModelTemplate> ModelCache::Load(std::string_view assetName
                                         });
 }
 
-Node* ModelCache::Instantiate(const ModelTemplate& model, Node* parent) {
-  Node* root = Build(model.root, parent);
+Node* ModelCache::Build(const ModelNodeDef& d, Node* parent) {
+  Node* n = Node::Create(d.name, parent);
+  n->localPosition = d.pos;
+  n->SetLocalEulerAngles(d.rot);
+  n->localScale = d.scale;
+  n->SetActive(d.active);
+  if (d.mesh) {
+    n->Attach(d.mesh->Clone());
+    n->modelMesh_ = true;
+  }
+  for (const auto& c : d.children) Build(c, n);
+  return n;
+}
+
+Node* ModelCache::BuildTree(const ModelTemplate& model, Node* parent) { return Build(model.root, parent); }
+
+void ModelCache::StartClips(const ModelTemplate& model, Node* root) {
   if (model.clips && !model.clips->empty()) {
     // An effect's "play" clip is its motion: it starts with the effect.
     auto* anim = root->AddComponent<Animator>(model.clips);
     if (anim->HasClip("play")) anim->PlayAnim("play");
   }
+}
+
+Node* ModelCache::Instantiate(const ModelTemplate& model, Node* parent) {
+  Node* root = BuildTree(model, parent);
+  StartClips(model, root);
   return root;
 }
 
@@ -143,9 +153,16 @@ size_t ModelCache::CachedCount() {
   std::lock_guard lock(Cache().mu);
   return Cache().map.size();
 }
+namespace {
+std::atomic<uint64_t> generation{0};
+}  // namespace
+
 void ModelCache::Clear() {
   std::lock_guard lock(Cache().mu);
   Cache().map.clear();
+  generation.fetch_add(1, std::memory_order_relaxed);
 }
+
+uint64_t ModelCache::Generation() { return generation.load(std::memory_order_relaxed); }
 
 }  // namespace unpark

@@ -2,6 +2,7 @@
 // Piece models, bubbles and effects by asset name ("model\car\car2_2" -> assets/model/car/
 // car2_2.json). Each file is parsed once; every instance is a fresh node subtree built from it.
 // A missing or malformed file gives nullptr and one Log::Error naming the file and the member.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,10 +26,18 @@ class ModelCache {
   // when the model has clips.
   static Node* Instantiate(std::string_view assetName, Node* parent = nullptr);
   static Node* Instantiate(const ModelTemplate& model, Node* parent = nullptr);
+  // The two halves of Instantiate: the bare node tree, then the Animator (playing "play") on its root.
+  static Node* BuildTree(const ModelTemplate& model, Node* parent);
+  static void StartClips(const ModelTemplate& model, Node* root);
   static bool IsCached(std::string_view assetName);
   static size_t CachedCount();
   // Tests and asset reloads.
   static void Clear();
+  // Goes up on every Clear: what was loaded before may be stale.
+  static uint64_t Generation();
+
+ private:
+  static Node* Build(const ModelNodeDef& d, Node* parent);
 };
 
 }  // namespace unpark
