@@ -194,12 +194,16 @@ TEST(MathTest, MatrixInverseUndoesATransform) {
 
 TEST(MathTest, EulerIsBitForBitTheProductOfItsAxisRotations) {
   // Everything animated goes through Euler: it must equal the composition it stands for exactly,
-  // signed zeros and non-finite angles included.
+  // signed zeros and infinite angles included. A NaN comes out as a NaN; which of its bit patterns
+  // depends on how the compiler orders the operands, so NaNs count as one value.
   const float angles[] = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.5f, -0.5f, 45, -45, 90, 179.99f, 180, -180, 270, 359.9f,
                           360, 720.25f, -1234.5f, 1e7f, INFINITY, -INFINITY, NAN};
   auto bits = [](Quat q) {
+    const float f[4] = {q.x, q.y, q.z, q.w};
     uint32_t b[4];
-    std::memcpy(b, &q, sizeof b);
+    std::memcpy(b, f, sizeof b);
+    for (int i = 0; i < 4; ++i)
+      if (std::isnan(f[i])) b[i] = 0x7fc00000;
     return std::array<uint32_t, 4>{b[0], b[1], b[2], b[3]};
   };
   for (float x : angles)
