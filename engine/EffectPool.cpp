@@ -29,7 +29,8 @@ bool EffectPool::Matches(const Node* n, const ModelNodeDef& d, bool root) {
   if (own && !n->modelMesh_) return false;
   if (root) {
     for (size_t i = own; i < n->components_.size(); ++i) {
-      const auto& t = typeid(*n->components_[i]);
+      const Component& c = *n->components_[i];
+      const auto& t = typeid(c);
       if (t != typeid(Animator) && t != typeid(DestroyAfter)) return false;
     }
   } else if (n->components_.size() != own || n->spares_) {
