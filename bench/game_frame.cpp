@@ -86,4 +86,11 @@ static void BM_GameFrame(benchmark::State& state) {
   state.counters["cars"] = double(game->mCars.size());
   state.counters["moving"] = double(moving) / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_GameFrame)->ArgName("after")->Arg(500)->Arg(50'000)->Unit(benchmark::kMicrosecond);
+// Run with --benchmark_repetitions=N: on a shared machine others' work only ever adds time, so next
+// to the median the quickest run ("min") is the closest figure to the frame on a quiet core.
+BENCHMARK(BM_GameFrame)
+    ->ArgName("after")
+    ->Arg(500)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });

@@ -50,8 +50,15 @@ def vm_rss(pid):
 
 
 def breakdown(pid):
-    """Private kB by kind of mapping: [heap], anonymous, each file (the largest few)."""
+    """Private kB by kind of mapping: [heap], anonymous, each file (the largest few).
+
+    "files_clean" is the part of "files" that is unchanged file pages (library code, mostly the
+    software renderer's compiler). They count as private only while no other process maps the same
+    file: start any other program on the same GL driver and they move to shared, so USS drops by
+    about that much with nothing in the game changed. Compare figures with this part in view.
+    """
     kinds = {}
+    clean_files = 0
     name = None
     try:
         with open(f"/proc/{pid}/smaps") as f:
@@ -61,11 +68,14 @@ def breakdown(pid):
                     name = head[5] if len(head) > 5 else "[anon]"
                 elif head and head[0] in ("Private_Clean:", "Private_Dirty:"):
                     kinds[name] = kinds.get(name, 0) + int(head[1])
+                    if head[0] == "Private_Clean:" and name.startswith("/"):
+                        clean_files += int(head[1])
     except OSError:
         return {}
     files = {k: v for k, v in kinds.items() if k.startswith("/")}
     out = {k: mb(v) for k, v in kinds.items() if not k.startswith("/") and v >= 512}
     out["files"] = mb(sum(files.values()))
+    out["files_clean"] = mb(clean_files)
     for k, v in sorted(files.items(), key=lambda kv: -kv[1])[:6]:
         out[os.path.basename(k)] = mb(v)
     return out
