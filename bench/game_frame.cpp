@@ -62,6 +62,10 @@ int Moving(const Game* g) {
   return true;
 }
 
+// The timed frame, kept out of line so an instruction count can be taken of it alone
+// (valgrind --tool=callgrind --toggle-collect=TimedFrame).
+[[gnu::noinline]] void TimedFrame(LevelHarness& level) { level.Frame(); }
+
 static void BM_GameFrame(benchmark::State& state) {
   Log::SetInfoToStderr(false);
   Paths::SetAssetsRoot(UNPARK_SOURCE_ASSETS);
@@ -77,7 +81,7 @@ static void BM_GameFrame(benchmark::State& state) {
   }
   int moving = 0;
   for (auto _ : state) {
-    level.Frame();
+    TimedFrame(level);
     moving += Moving(game);
     state.PauseTiming();
     Relaunch(level, game);
@@ -94,3 +98,6 @@ BENCHMARK(BM_GameFrame)
     ->Arg(50'000)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+// The same frames every run, for an instruction count that two builds can be compared by:
+// valgrind --tool=callgrind --toggle-collect='TimedFrame*' bench_game_frame --benchmark_filter=counted
+BENCHMARK(BM_GameFrame)->ArgName("counted")->Arg(500)->Iterations(300)->Unit(benchmark::kMicrosecond);
