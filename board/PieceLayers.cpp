@@ -29,9 +29,19 @@ Node* PieceLayers::Faces() {
   return n;
 }
 
-Vec3 PieceLayers::OverWorldPoint(const Node* layer, Vec3 world) {
-  if (layer && layer == CanvasFaces()) return UIBase::Existing()->WorldToScreenPoint(world, "");
-  if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(world);
+Vec3 PieceLayers::OverWorldPoint(const Node* layer, Vec3 world) { return Projection().OverWorldPoint(layer, world); }
+
+PieceLayers::Projection::Projection() : canvasFaces_(CanvasFaces()) {
+  if (Camera* cam = Camera::main()) {
+    hasCamera_ = true;
+    camera_ = cam->ProjectorNow();
+  }
+}
+
+Vec3 PieceLayers::Projection::OverWorldPoint(const Node* layer, Vec3 world) const {
+  // On the canvas's layer: the main camera's screen point in canvas units.
+  if (layer && layer == canvasFaces_) return UIBase::ScreenToCanvasPoint(hasCamera_ ? camera_(world) : Vec3{0, 0, 0});
+  if (hasCamera_) return camera_(world);
   return {};
 }
 

@@ -237,13 +237,17 @@ void Tile::RemoveFace() {
 }
 
 void Tile::UpdateFace() {
+  if (traFace.get() && traTop.get()) UpdateFace(PieceLayers::Projection());
+}
+
+void Tile::UpdateFace(const PieceLayers::Projection& projection) {
   Node* face = traFace.get();
   Node* top = traTop.get();
   if (!face || !top) return;
-  if (!Camera::main()) return;
+  if (!projection.hasCamera()) return;
   Vec3 w = top->position();
   if (IsRole()) w = w + Vec3{-0.33f, 0, 1.05f};
-  Vec3 sp = PieceLayers::OverWorldPoint(face->parent(), w);
+  Vec3 sp = projection.OverWorldPoint(face->parent(), w);
   face->localPosition = {sp.x, sp.y, 0};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/GameRecord.h"
+#include "board/PieceLayers.h"
 #include "board/Types.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -91,6 +92,7 @@ class Tile : public Behaviour {
   void PlayFace(const std::string& name);
   void RemoveFace();
   void UpdateFace();
+  void UpdateFace(const PieceLayers::Projection& projection);
   bool IsBeFace() const { return static_cast<bool>(traFace); }
   void PlayColliderAnim(float dir);
   void PlayAnim(const std::string& name, float speed = 0);

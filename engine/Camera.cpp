@@ -96,45 +96,51 @@ Mat4 Camera::projectionMatrix() const {
   return Mat4::Perspective(fieldOfView, a, nearClip, farClip);
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return ProjectorNow()(world); }
+
+Camera::Projector Camera::ProjectorNow() const {
+  Projector out;
+  out.screenW = ScreenW();
+  out.screenH = ScreenH();
   const Node* n = node();
-  Vec3 pos, forward{0, 0, 1};
-  Mat4 viewProj;
-  const Mat4* vp = &viewProj;
   if (!n) {
-    viewProj = projectionMatrix() * ViewOf(PoseOf(*this));
-  } else {
-    ScreenMemo key;
-    key.rot = n->rotation();
-    key.pos = n->position();
-    key.aspect = aspect();
-    key.fieldOfView = fieldOfView;
-    key.orthographicSize = orthographicSize;
-    key.nearClip = nearClip;
-    key.farClip = farClip;
-    key.orthographic = orthographic;
-    ScreenMemo& m = screenMemo_;
-    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
-    if (!m.valid || !same(m.pos, key.pos) || !same(m.rot, key.rot) || !same(m.aspect, key.aspect) ||
-        !same(m.fieldOfView, key.fieldOfView) || !same(m.orthographicSize, key.orthographicSize) ||
-        !same(m.nearClip, key.nearClip) || !same(m.farClip, key.farClip) || m.orthographic != key.orthographic) {
-      // The pose once: the view matrix is built from the same one.
-      Pose p{key.pos, key.rot.Rotate({1, 0, 0}), key.rot.Rotate({0, 1, 0}), key.rot.Rotate({0, 0, 1})};
-      key.forward = p.forward;
-      key.viewProjection = projectionMatrix() * ViewOf(p);
-      key.valid = true;
-      m = key;
-    }
-    vp = &m.viewProjection;
-    pos = m.pos;
-    forward = m.forward;
+    out.viewProjection = projectionMatrix() * ViewOf(PoseOf(*this));
+    return out;
   }
+  ScreenMemo key;
+  key.rot = n->rotation();
+  key.pos = n->position();
+  key.aspect = aspect();
+  key.fieldOfView = fieldOfView;
+  key.orthographicSize = orthographicSize;
+  key.nearClip = nearClip;
+  key.farClip = farClip;
+  key.orthographic = orthographic;
+  ScreenMemo& m = screenMemo_;
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+  if (!m.valid || !same(m.pos, key.pos) || !same(m.rot, key.rot) || !same(m.aspect, key.aspect) ||
+      !same(m.fieldOfView, key.fieldOfView) || !same(m.orthographicSize, key.orthographicSize) ||
+      !same(m.nearClip, key.nearClip) || !same(m.farClip, key.farClip) || m.orthographic != key.orthographic) {
+    // The pose once: the view matrix is built from the same one.
+    Pose p{key.pos, key.rot.Rotate({1, 0, 0}), key.rot.Rotate({0, 1, 0}), key.rot.Rotate({0, 0, 1})};
+    key.forward = p.forward;
+    key.viewProjection = projectionMatrix() * ViewOf(p);
+    key.valid = true;
+    m = key;
+  }
+  out.viewProjection = m.viewProjection;
+  out.pos = m.pos;
+  out.forward = m.forward;
+  return out;
+}
+
+Vec3 Camera::Projector::operator()(Vec3 world) const {
   float depthAlong = Vec3::Dot(world - pos, forward);
   float w = 1;
-  Vec3 clip = vp->Project(world, &w);
+  Vec3 clip = viewProjection.Project(world, &w);
   if (std::fabs(w) < 1e-12f) w = w < 0 ? -1e-12f : 1e-12f;
   Vec3 ndc = clip / w;
-  return {(ndc.x + 1) * 0.5f * ScreenW(), (ndc.y + 1) * 0.5f * ScreenH(), depthAlong};
+  return {(ndc.x + 1) * 0.5f * screenW, (ndc.y + 1) * 0.5f * screenH, depthAlong};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

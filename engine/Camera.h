@@ -49,6 +49,15 @@ class Camera : public CopyableComponent<Camera> {
   // World point → screen pixels (origin bottom left); z = depth in front of the camera (negative:
   // behind it, where x and y mean nothing).
   Vec3 WorldToScreenPoint(Vec3 world) const;
+  // WorldToScreenPoint for many points in a row, with the camera and the screen not changing
+  // meanwhile: the matrix and pose are worked out once. The points come out the same to the bit.
+  struct Projector {
+    Mat4 viewProjection;
+    Vec3 pos, forward{0, 0, 1};
+    float screenW = 1, screenH = 1;
+    Vec3 operator()(Vec3 world) const;
+  };
+  Projector ProjectorNow() const;
   // Screen pixels plus a depth (world units in front of the camera) → world point.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   // The ray from the near plane through a screen point, away from the camera.

@@ -132,6 +132,8 @@ class UIBase : public MonoSingleton<UIBase> {
                      const std::vector<Node*>& rights, const std::vector<Node*>& centers, float adheight = 0);
   // Projects with the main camera ("") or the UI camera ("UICamera"); canvas-centred UI units.
   Vec3 WorldToScreenPoint(Vec3 wpos, const std::string& cameraName = "");
+  // A screen point (pixels, origin bottom left) in canvas-centred UI units; z kept.
+  static Vec3 ScreenToCanvasPoint(Vec3 screen);
   // Where the UI camera sees a widget: its pivot in screen pixels (z 0), moved by its ancestors'
   // scales and turns as the UI is drawn.
   static Vec3 UIWorldPosition(const Node* widget);

@@ -47,6 +47,10 @@ Vec3 UIBase::WorldToScreenPoint(Vec3 wpos, const std::string& cameraName) {
     if (Camera* c = GetUICamera()) sp = c->WorldToScreenPoint(wpos);
     else sp = wpos;  // without a UI camera the UI's world is the screen itself
   }
+  return ScreenToCanvasPoint(sp);
+}
+
+Vec3 UIBase::ScreenToCanvasPoint(Vec3 sp) {
   Vec2 canvas = Canvas::CanvasSize();
   float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
   return {sp.x * canvas.x / sw - canvas.x / 2, sp.y * canvas.y / sh - canvas.y / 2, sp.z};

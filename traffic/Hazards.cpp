@@ -194,8 +194,10 @@ void Game::_ThrowFly(Car* flyCar, Tile* cover, bool /*fromCover*/) {
 }
 
 void Game::UpdateFace() {
-  for (Car* c : mCars) c->UpdateFace();
-  for (Tile* r : mRoles) r->UpdateFace();
+  // Nothing moves while the bubbles are placed: one look at the camera serves them all.
+  const PieceLayers::Projection projection;
+  for (Car* c : mCars) c->UpdateFace(projection);
+  for (Tile* r : mRoles) r->UpdateFace(projection);
 }
 
 }  // namespace unpark
