@@ -7,6 +7,9 @@
 #include <epoxy/gl.h>
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -82,6 +85,12 @@ bool SdlBackend::Open(int width, int height, const std::string& title, std::stri
 
 bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   opt_ = options;
+#ifdef __GLIBC__
+  // Software GL allocates its bins for every frame and frees them after: with the default heap
+  // trimming, the pages go back to the system each frame and fault in again (hundreds a frame,
+  // milliseconds of the main thread). Keeping a few megabytes of slack ends that.
+  mallopt(M_TOP_PAD, 8 << 20);
+#endif
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
