@@ -66,6 +66,10 @@ Mat4 LightView(Vec3 dir, Vec3 centre) {
   return v;
 }
 
+// 16 bits of light depth are plenty over the light's slice (tens of units): half the memory of 24
+// (which takes 32), so the shadow pass writes and the lit passes read half as many bytes.
+constexpr GLenum kShadowFormat = GL_DEPTH_COMPONENT16;
+
 // Pieces at least this big (squared size, as Instance::extent) are the ground, road and grass.
 constexpr float kMatteExtent = 60.0f;
 
@@ -132,7 +136,7 @@ bool SceneRenderer::Init(int shadowMapSize) {
 
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+  glTexImage2D(GL_TEXTURE_2D, 0, kShadowFormat, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -276,7 +280,7 @@ void SceneRenderer::FitShadowMap(int viewPixels) {
   if (want == shadowSize_ || !shadowTex_) return;
   shadowSize_ = want;
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+  glTexImage2D(GL_TEXTURE_2D, 0, kShadowFormat, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                nullptr);
 }
 
