@@ -1,9 +1,18 @@
 #pragma once
 // GLSL sources of the world renderer. Colours arrive as sRGB, lighting happens in linear space.
 // The lit shaders also build with MATTE defined, for the large flat surfaces that cover most of the
-// screen: one shadow tap and no highlight.
+// screen: one shadow tap, no highlight, and the haze worked out per pixel (their corners lie far
+// apart, where distance is far from linear). Smaller pieces take their haze from their vertices.
 
 namespace unpark::shaders {
+
+// How much haze covers a point: none before uFog.x, all at uFog.y, rising as the square between.
+#define UNPARK_SCENE_HAZE                                                                  \
+  "float hazeAt(vec3 p) {\n"                                                               \
+  "  if (uFog.y <= uFog.x) return 0.0;\n"                                                  \
+  "  float t = clamp((length(p - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);\n"     \
+  "  return t * t;\n"                                                                      \
+  "}\n"
 
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -18,17 +27,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+#ifdef MATTE
 out vec3 vWorld;
+#endif
 out vec3 vLightPos;
 // The light is worked out per vertex: the pieces are flat faces joined by small rounded edges, and
-// across one face neither the normal nor the view turns enough to show. Only the shadow and the
-// haze are per pixel. vLit is the part a shadow takes away.
+// across one face neither the normal nor the view turns enough to show. Only the shadow is per
+// pixel. vLit is the part a shadow takes away.
 out vec3 vUnlit;
 out vec3 vLit;
 out float vAlpha;
+)" UNPARK_SCENE_HAZE R"(
 void main() {
   vec3 n = normalize(aNormal);
+#ifdef MATTE
   vWorld = aPos;
+#endif
   // The light's projection is orthographic: w stays 1.
   vLightPos = (uLightViewProj * vec4(aPos + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
   vec3 base = aColor.rgb * aColor.rgb;  // gamma 2, as toLinear below
@@ -41,6 +57,10 @@ void main() {
   float s1 = max(dot(n, h), 0.0);
   float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
   vLit += uLightColor * (s16 * s16 * s16 * 0.18 * ndl);
+  // Haze mixed in here: mix(unlit + lit * shade, fog colour, f) is unlit and lit each mixed.
+  float f = hazeAt(aPos);
+  vUnlit = mix(vUnlit, uFogColor * uFogColor, f);
+  vLit *= 1.0 - f;
 #endif
   vAlpha = aColor.a;
   gl_Position = uViewProj * vec4(aPos, 1.0);
@@ -48,7 +68,9 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
+#ifdef MATTE
 in vec3 vWorld;
+#endif
 in vec3 vLightPos;
 in vec3 vUnlit;
 in vec3 vLit;
@@ -65,6 +87,7 @@ out vec4 fragColor;
 // Gamma 2: close to sRGB and much cheaper than pow() on software rasterisers.
 vec3 toLinear(vec3 c) { return c * c; }
 
+)" UNPARK_SCENE_HAZE R"(
 float shadowAt(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
 #ifdef MATTE
@@ -81,9 +104,9 @@ float shadowAt(vec3 p) {
 void main() {
   float shade = uShadowOn > 0.5 ? mix(1.0, shadowAt(vLightPos), uShadowStrength) : 1.0;
   vec3 c = vUnlit + vLit * shade;
-  float d = length(vWorld - uCamPos);
-  float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-  c = mix(c, toLinear(uFogColor), fog * fog);
+#ifdef MATTE
+  c = mix(c, toLinear(uFogColor), hazeAt(vWorld));
+#endif
   fragColor = vec4(sqrt(max(c, vec3(0.0))), vAlpha);
 }
 )";
@@ -125,5 +148,7 @@ void main() {
   fragColor = vec4(c, 1.0);
 }
 )";
+
+#undef UNPARK_SCENE_HAZE
 
 }  // namespace unpark::shaders
