@@ -273,10 +273,12 @@ void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsi
 }
 
 void SceneRenderer::FitShadowMap(int viewPixels) {
-  // One shadow texel per pixel along the view's longer side: a smaller view (a small window, or
-  // one scaled down to keep the frame budget) clears and fills a smaller map. Not rounded up to a
-  // power of two, which would fill up to four times the texels for the same look.
-  const int want = std::clamp(viewPixels, 256, shadowMax_);
+  // One shadow texel per two pixels along the view's longer side: a smaller view (a small window,
+  // or one scaled down to keep the frame budget) clears and fills a smaller map. The bilinear
+  // compare softens edges over a texel, and the shadows are soft anyway: a map of one texel per
+  // pixel looks the same at four times the texels to fill and read. Not rounded up to a power of
+  // two, which would fill up to four times the texels again.
+  const int want = std::clamp(viewPixels / 2, 256, shadowMax_);
   if (want == shadowSize_ || !shadowTex_) return;
   shadowSize_ = want;
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -504,7 +506,6 @@ void SceneRenderer::Draw(int width, int height) {
     glUniform1i(prog.Loc("uShadow"), 0);
     glUniform1f(prog.Loc("uShadowOn"), shadows ? 1.0f : 0.0f);
     glUniform1f(prog.Loc("uShadowStrength"), light ? light->shadowStrength : 0.55f);
-    glUniform2f(prog.Loc("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
     glUniform1f(prog.Loc("uNormalBias"), texelWorld * 1.5f);
     glUniform3f(prog.Loc("uToLight"), toLight.x, toLight.y, toLight.z);
     glUniform3f(prog.Loc("uLightColor"), lin(lc.r) * li, lin(lc.g) * li, lin(lc.b) * li);

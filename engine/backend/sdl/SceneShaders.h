@@ -1,7 +1,7 @@
 #pragma once
 // GLSL sources of the world renderer. Colours arrive as sRGB, lighting happens in linear space.
 // The lit shaders also build with MATTE defined, for the large flat surfaces that cover most of the
-// screen: one shadow tap, no highlight, and the haze worked out per pixel (their corners lie far
+// screen: no highlight, and the haze worked out per pixel (their corners lie far
 // apart, where distance is far from linear). Smaller pieces take their haze from their vertices.
 
 namespace unpark::shaders {
@@ -78,7 +78,6 @@ in float vAlpha;
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
@@ -90,15 +89,9 @@ vec3 toLinear(vec3 c) { return c * c; }
 )" UNPARK_SCENE_HAZE R"(
 float shadowAt(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#ifdef MATTE
-  // Ground, road, grass: one bilinear-compared tap; the map has about one texel per pixel, so the
-  // edge stays a pixel or two soft.
+  // One bilinear-compared tap: a map texel spans about two pixels, so the edge is two to four
+  // pixels soft.
   return texture(uShadow, p);
-#else
-  // Two bilinear-compared taps a texel and a half apart: a soft edge about three texels wide.
-  vec2 o1 = vec2(-0.75, -0.75) * uShadowTexel;
-  return 0.5 * (texture(uShadow, vec3(p.xy + o1, p.z)) + texture(uShadow, vec3(p.xy - o1, p.z)));
-#endif
 }
 
 void main() {
