@@ -3,6 +3,7 @@
 // The lit shaders also build with MATTE defined, for the large flat surfaces that cover most of the
 // screen: no highlight, and the haze worked out per pixel (their corners lie far
 // apart, where distance is far from linear). Smaller pieces take their haze from their vertices.
+// With NO_HAZE as well, the matte shader leaves the haze out, for views that show nothing as far.
 
 namespace unpark::shaders {
 
@@ -29,7 +30,7 @@ uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-#ifdef MATTE
+#if defined(MATTE) && !defined(NO_HAZE)
 out vec3 vWorld;
 #endif
 out vec3 vLightPos;
@@ -42,7 +43,7 @@ out float vAlpha;
 )" UNPARK_SCENE_HAZE R"(
 void main() {
   vec3 n = normalize(aNormal);
-#ifdef MATTE
+#if defined(MATTE) && !defined(NO_HAZE)
   vWorld = aPos;
 #endif
   // The light's projection is orthographic: w stays 1.
@@ -68,7 +69,7 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
-#ifdef MATTE
+#if defined(MATTE) && !defined(NO_HAZE)
 in vec3 vWorld;
 #endif
 in vec3 vLightPos;
@@ -97,7 +98,7 @@ float shadowAt(vec3 p) {
 void main() {
   float shade = uShadowOn > 0.5 ? mix(1.0, shadowAt(vLightPos), uShadowStrength) : 1.0;
   vec3 c = vUnlit + vLit * shade;
-#ifdef MATTE
+#if defined(MATTE) && !defined(NO_HAZE)
   c = mix(c, toLinear(uFogColor), hazeAt(vWorld));
 #endif
   fragColor = vec4(sqrt(max(c, vec3(0.0))), vAlpha);
