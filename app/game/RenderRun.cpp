@@ -317,7 +317,7 @@ int RenderRun::Bench(const RenderRunOptions& o) {
   s.backend.SetMeasureRender(true);
   for (int i = 0; i < 10; ++i) engine.RunFrame(1.0f / 60.0f);  // warm caches, text, shaders
   long long frames = std::max(1LL, o.frames);
-  std::vector<double> render, frame;
+  std::vector<double> render, frame, sceneRender;
   long long shadowFrames = 0;
   render.reserve(size_t(frames));
   auto timedFrame = [&] {
@@ -344,17 +344,21 @@ int RenderRun::Bench(const RenderRunOptions& o) {
     frame.push_back(timedFrame());
     render.push_back(s.backend.lastRenderMs());
     shadowFrames += s.backend.lastShadowDrawn();
+    if (s.backend.lastSceneDrawn()) sceneRender.push_back(render.back());
   }
   auto pct = [](std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     size_t i = std::min(v.size() - 1, size_t(std::ceil(q * double(v.size()))) - (q > 0 ? 1 : 0));
     return v[i];
   };
+  // The frames that drew the 3-D view, apart: the others reuse its buffer and cost far less.
   std::printf(
       "{\"frames\": %lld, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"frame_median_ms\": %.3f, \"instances\": %d, "
-      "\"width\": %d, \"height\": %d, \"scene_scale\": %.3f, \"msaa\": %d, \"shadow_frames\": %lld}\n",
+      "\"width\": %d, \"height\": %d, \"scene_scale\": %.3f, \"msaa\": %d, \"shadow_frames\": %lld, "
+      "\"scene_frames\": %zu, \"scene_median_ms\": %.3f}\n",
       frames, pct(render, 0.5), pct(render, 0.99), pct(frame, 0.5), s.backend.lastInstanceCount(), o.width, o.height,
-      s.backend.sceneScale(), s.backend.msaa(), shadowFrames);
+      s.backend.sceneScale(), s.backend.msaa(), shadowFrames, sceneRender.size(),
+      sceneRender.empty() ? 0.0 : pct(sceneRender, 0.5));
   CloseSession();
   return 0;
 }

@@ -7,19 +7,23 @@ BIN=$1
 SRC=$2
 . "$SRC/tests/cli/lib/window.sh"
 
-for cam in 0 1; do
-  png="$WORK/shot$cam.png"
+# The third picture is larger than the 3-D view's buffer and multisampled: the view is drawn
+# reduced, resolved and stretched, and its last frame (the same scene as the one before) reuses
+# the buffer instead of drawing it again.
+for run in "0 540x960" "1 540x960" "0 720x1280 --msaa 4"; do
+  read -r cam size more <<< "$run"
+  png="$WORK/shot$cam-$size.png"
   out=$(xvfb-run -a -s "-screen 0 1024x1400x24" "$BIN/unpark" --data-dir "$WORK/data" --screenshot "$png" \
-        --level 0_5 --camera "$cam" --frames 60 --size 540x960 --probe-node 'car#0,car#1,car#2,car#3') \
-    || fail "camera $cam: unpark exited with $?"
-  [ -s "$png" ] || fail "camera $cam: no picture written"
-  PYTHONPATH="$SRC/tests/cli/lib" python3 - "$png" "$out" "$cam" <<'PY' || fail "camera $cam: picture check"
+        --level 0_5 --camera "$cam" --frames 60 --size "$size" $more --probe-node 'car#0,car#1,car#2,car#3') \
+    || fail "camera $cam $size: unpark exited with $?"
+  [ -s "$png" ] || fail "camera $cam $size: no picture written"
+  PYTHONPATH="$SRC/tests/cli/lib" python3 - "$png" "$out" "$cam" "$size" <<'PY' || fail "camera $cam $size: picture check"
 import json, sys
 from pngread import read_png
 
-png, report, cam = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
+png, report, cam, size = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3], sys.argv[4]
 w, h, rows = read_png(png)
-assert (w, h) == (540, 960), f'size {w}x{h}'
+assert f'{w}x{h}' == size, f'size {w}x{h}'
 colours = set()
 for y in range(0, h, 4):
     for x in range(0, w, 4):
@@ -34,7 +38,7 @@ for p in report['probes']:
     assert [r, g, b] == p['pixel'], f"{p['node']}: reported {p['pixel']}, file has {[r, g, b]}"
     diff = max(abs(a - e) for a, e in zip((r, g, b), p['color']))
     assert diff <= 40, f"{p['node']}: pixel {[r, g, b]} is not its colour {p['color']} (camera {cam})"
-print(f'camera {cam}: {len(colours)} colours, probes ok')
+print(f'camera {cam} {size}: {len(colours)} colours, probes ok')
 PY
 done
 

@@ -32,5 +32,38 @@ TEST(SkyVisibilityTest, OnlyViewsWhoseEveryRayEndsOnTheFlatGroundColourSkipTheSk
         << "down " << c.down << ", fov " << c.fovY << ", aspect " << c.aspect;
 }
 
+// Every point the view shows above the floor, sampled along rays through a grid of the screen,
+// lies within FarthestSeen, and a view that ends on the floor gets a bound no looser than its
+// farthest sample (else the haze would be worked out for nothing).
+TEST(SkyVisibilityTest, FarthestSeenBoundsWhatTheViewShowsAboveTheFloor) {
+  struct Case {
+    float down, fovY, aspect, floor;
+  } cases[] = {
+      {90, 60, 0.5625f, 0},   // straight down
+      {50, 60, 0.5625f, 0},   // a tall phone, the top edge 20 degrees down
+      {40, 40, 1.78f, -0.5f},  // landscape, the floor below the ground
+      {20, 60, 0.5625f, 0},   // the top edge above the horizon: up to the far plane
+      {-10, 60, 1.0f, 0},     // looking up
+  };
+  const Vec3 eye{0, 10, 0};
+  for (const Case& c : cases) {
+    const Mat4 inv = InverseViewProj(c.down, c.fovY, c.aspect);
+    const float bound = SceneRenderer::FarthestSeen(inv, eye, c.floor);
+    float farthest = 0;
+    for (int iy = 0; iy <= 20; ++iy)
+      for (int ix = 0; ix <= 20; ++ix) {
+        float wa = 1, wb = 1;
+        const float x = ix / 10.0f - 1, y = iy / 10.0f - 1;
+        const Vec3 ah = inv.Project({x, y, -1}, &wa), bh = inv.Project({x, y, 1}, &wb);
+      const Vec3 a = ah / wa, b = bh / wb;
+        const Vec3 end = b.y >= c.floor ? b : a + (b - a) * ((a.y - c.floor) / (a.y - b.y));
+        farthest = std::max(farthest, Vec3::Distance(eye, end));
+      }
+    const auto where = testing::Message() << "down " << c.down << ", aspect " << c.aspect;
+    EXPECT_GE(bound, farthest * 0.9999f) << where;
+    EXPECT_LE(bound, farthest * 1.0001f) << where;
+  }
+}
+
 }  // namespace
 }  // namespace unpark::test

@@ -66,6 +66,10 @@ Mat4 LightView(Vec3 dir, Vec3 centre) {
   return v;
 }
 
+// 16 bits of light depth are plenty over the light's slice (tens of units): half the memory of 24
+// (which takes 32), so the shadow pass writes and the lit passes read half as many bytes.
+constexpr GLenum kShadowFormat = GL_DEPTH_COMPONENT16;
+
 // Pieces at least this big (squared size, as Instance::extent) are the ground, road and grass.
 constexpr float kMatteExtent = 60.0f;
 
@@ -83,6 +87,30 @@ bool SceneRenderer::SeesAboveGround(const Mat4& invViewProj) {
   return false;
 }
 
+float SceneRenderer::FarthestSeen(const Mat4& invViewProj, Vec3 eye, float floorY) {
+  // What the view shows above the floor lies in the frustum cut by the floor's plane, a convex
+  // body: its farthest point from the eye is one of its corners, which are the near corners, the
+  // points where the edge rays cross the floor, and the far corners (taken whole when any edge
+  // ray stays above the floor up to them).
+  float farthest = 0, farCorners = 0;
+  bool reachesFar = false;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f}) {
+      float wa = 1, wb = 1;
+      const Vec3 ah = invViewProj.Project({x, y, -1}, &wa), bh = invViewProj.Project({x, y, 1}, &wb);
+      const Vec3 a = ah / wa, b = bh / wb;
+      farCorners = std::max(farCorners, Vec3::Distance(eye, b));
+      farthest = std::max(farthest, Vec3::Distance(eye, a));
+      if (b.y >= floorY) {
+        reachesFar = true;
+      } else if (a.y >= floorY) {
+        const Vec3 cross = a + (b - a) * ((a.y - floorY) / (a.y - b.y));
+        farthest = std::max(farthest, Vec3::Distance(eye, cross));
+      }
+    }
+  return reachesFar ? std::max(farthest, farCorners) : farthest;
+}
+
 SceneRenderer::~SceneRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -97,6 +125,9 @@ bool SceneRenderer::Init(int shadowMapSize) {
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment)) return false;
   auto matte = [](std::string src) { return src.insert(src.find('\n') + 1, "#define MATTE\n"); };
   if (!matte_.Build("lit-matte", matte(shaders::kLitVertex).c_str(), matte(shaders::kLitFragment).c_str()))
+    return false;
+  auto clear = [&](std::string src) { return matte(src).insert(src.find('\n') + 1, "#define NO_HAZE\n"); };
+  if (!matteClear_.Build("lit-matte-clear", clear(shaders::kLitVertex).c_str(), clear(shaders::kLitFragment).c_str()))
     return false;
   if (!depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment)) return false;
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
@@ -132,7 +163,7 @@ bool SceneRenderer::Init(int shadowMapSize) {
 
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+  glTexImage2D(GL_TEXTURE_2D, 0, kShadowFormat, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -173,6 +204,7 @@ void SceneRenderer::Finish(Instance& inst, Vec3 camPos) {
   inst.extent = m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] + m[6] * m[6] + m[8] * m[8] +
                 m[9] * m[9] + m[10] * m[10];
   inst.depth = Vec3::Distance({m[12], m[13], m[14]}, camPos);
+  inst.bottom = m[13] - 0.5f * (std::fabs(m[1]) + std::fabs(m[5]) + std::fabs(m[9]));  // unit meshes span ±0.5
 }
 
 void SceneRenderer::Collect(Node* n, const Mat4& parentWorld, float time) {
@@ -269,14 +301,16 @@ void SceneRenderer::Append(const Instance& inst, int meshIndex, std::vector<unsi
 }
 
 void SceneRenderer::FitShadowMap(int viewPixels) {
-  // One shadow texel per pixel along the view's longer side: a smaller view (a small window, or
-  // one scaled down to keep the frame budget) clears and fills a smaller map. Not rounded up to a
-  // power of two, which would fill up to four times the texels for the same look.
-  const int want = std::clamp(viewPixels, 256, shadowMax_);
+  // One shadow texel per two pixels along the view's longer side: a smaller view (a small window,
+  // or one scaled down to keep the frame budget) clears and fills a smaller map. The bilinear
+  // compare softens edges over a texel, and the shadows are soft anyway: a map of one texel per
+  // pixel looks the same at four times the texels to fill and read. Not rounded up to a power of
+  // two, which would fill up to four times the texels again.
+  const int want = std::clamp(viewPixels / 2, 256, shadowMax_);
   if (want == shadowSize_ || !shadowTex_) return;
   shadowSize_ = want;
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+  glTexImage2D(GL_TEXTURE_2D, 0, kShadowFormat, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
                nullptr);
 }
 
@@ -490,9 +524,16 @@ void SceneRenderer::Draw(int width, int height) {
   float focus = 50;
   Vec3 fwd = cam->node()->forward();
   if (fwd.y < -1e-3f) focus = camPos.y / -fwd.y;
+  // The haze is worked out per pixel only on the large surfaces, and only when some point in view
+  // (none lies below the lowest shape) is as far as where it starts.
+  float lowest = 0;
+  for (const auto* list : {&opaque_, &transparent_})
+    for (const Instance& i : *list) lowest = std::min(lowest, i.bottom);
+  const bool hazed = rs.fogEnd > rs.fogStart && FarthestSeen(invViewProj, camPos, lowest) > rs.fogStart * focus;
+  GlProgram& matte = hazed ? matte_ : matteClear_;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  for (GlProgram* p : {&matte_, &lit_}) {
+  for (GlProgram* p : {&matte, &lit_}) {
     GlProgram& prog = *p;
     prog.Use();
     glUniformMatrix4fv(prog.Loc("uViewProj"), 1, GL_FALSE, viewProj.m);
@@ -500,7 +541,6 @@ void SceneRenderer::Draw(int width, int height) {
     glUniform1i(prog.Loc("uShadow"), 0);
     glUniform1f(prog.Loc("uShadowOn"), shadows ? 1.0f : 0.0f);
     glUniform1f(prog.Loc("uShadowStrength"), light ? light->shadowStrength : 0.55f);
-    glUniform2f(prog.Loc("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
     glUniform1f(prog.Loc("uNormalBias"), texelWorld * 1.5f);
     glUniform3f(prog.Loc("uToLight"), toLight.x, toLight.y, toLight.z);
     glUniform3f(prog.Loc("uLightColor"), lin(lc.r) * li, lin(lc.g) * li, lin(lc.b) * li);
@@ -511,9 +551,9 @@ void SceneRenderer::Draw(int width, int height) {
     glUniform2f(prog.Loc("uFog"), rs.fogStart * focus, rs.fogEnd * focus);
   }
   // The opaque list runs from small to large (lit_ is bound last above); the large surfaces at
-  // its end take the matte shader.
+  // its end take a matte shader.
   draw(0, matteAt);
-  matte_.Use();
+  matte.Use();
   draw(matteAt, opaqueIdx_.size() - matteAt);
 
   // Sky after the opaque world: only where nothing was drawn (depth still at the far plane).

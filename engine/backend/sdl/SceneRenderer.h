@@ -40,6 +40,9 @@ class SceneRenderer {
   // flat ground colour (below it, the sky pass is the same as a clear to that colour).
   static constexpr float kGroundBelow = -0.125f;
   static bool SeesAboveGround(const Mat4& invViewProj);
+  // No farther from `eye` than this is any point the view shows at or above the height `floorY`:
+  // where the haze starts beyond it, none of the frame is hazed.
+  static float FarthestSeen(const Mat4& invViewProj, Vec3 eye, float floorY);
 
   struct Stats {
     int instances = 0;
@@ -59,6 +62,7 @@ class SceneRenderer {
     bool castShadow;
     float extent;       // squared size, to draw small pieces before big planes
     float depth;        // distance to the camera (transparent sorting)
+    float bottom;       // lowest height the shape reaches
   };
   struct Vertex {
     float px, py, pz;
@@ -94,7 +98,8 @@ class SceneRenderer {
   GLuint shadowFbo_ = 0, shadowTex_ = 0;
   int shadowSize_ = 1024, shadowMax_ = 1024;
   uint64_t shadowDigest_ = 0;  // of what the shadow map holds; 0: nothing yet
-  GlProgram lit_, matte_, depth_, sky_;
+  // matteClear_: matte_ without the haze, for frames that show nothing as far as it starts.
+  GlProgram lit_, matte_, matteClear_, depth_, sky_;
   std::vector<Instance> opaque_, transparent_;
   std::vector<Vertex> vertices_;
   // Casters: closed shapes, drawn with their far sides culled (the nearest surface is all the map

@@ -1,9 +1,19 @@
 #pragma once
 // GLSL sources of the world renderer. Colours arrive as sRGB, lighting happens in linear space.
 // The lit shaders also build with MATTE defined, for the large flat surfaces that cover most of the
-// screen: one shadow tap and no highlight.
+// screen: no highlight, and the haze worked out per pixel (their corners lie far
+// apart, where distance is far from linear). Smaller pieces take their haze from their vertices.
+// With NO_HAZE as well, the matte shader leaves the haze out, for views that show nothing as far.
 
 namespace unpark::shaders {
+
+// How much haze covers a point: none before uFog.x, all at uFog.y, rising as the square between.
+#define UNPARK_SCENE_HAZE                                                                  \
+  "float hazeAt(vec3 p) {\n"                                                               \
+  "  if (uFog.y <= uFog.x) return 0.0;\n"                                                  \
+  "  float t = clamp((length(p - uCamPos) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);\n"     \
+  "  return t * t;\n"                                                                      \
+  "}\n"
 
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -18,17 +28,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+#if defined(MATTE) && !defined(NO_HAZE)
 out vec3 vWorld;
+#endif
 out vec3 vLightPos;
 // The light is worked out per vertex: the pieces are flat faces joined by small rounded edges, and
-// across one face neither the normal nor the view turns enough to show. Only the shadow and the
-// haze are per pixel. vLit is the part a shadow takes away.
+// across one face neither the normal nor the view turns enough to show. Only the shadow is per
+// pixel. vLit is the part a shadow takes away.
 out vec3 vUnlit;
 out vec3 vLit;
 out float vAlpha;
+)" UNPARK_SCENE_HAZE R"(
 void main() {
   vec3 n = normalize(aNormal);
+#if defined(MATTE) && !defined(NO_HAZE)
   vWorld = aPos;
+#endif
   // The light's projection is orthographic: w stays 1.
   vLightPos = (uLightViewProj * vec4(aPos + n * uNormalBias, 1.0)).xyz * 0.5 + 0.5;
   vec3 base = aColor.rgb * aColor.rgb;  // gamma 2, as toLinear below
@@ -41,6 +58,10 @@ void main() {
   float s1 = max(dot(n, h), 0.0);
   float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
   vLit += uLightColor * (s16 * s16 * s16 * 0.18 * ndl);
+  // Haze mixed in here: mix(unlit + lit * shade, fog colour, f) is unlit and lit each mixed.
+  float f = hazeAt(aPos);
+  vUnlit = mix(vUnlit, uFogColor * uFogColor, f);
+  vLit *= 1.0 - f;
 #endif
   vAlpha = aColor.a;
   gl_Position = uViewProj * vec4(aPos, 1.0);
@@ -48,7 +69,9 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
+#if defined(MATTE) && !defined(NO_HAZE)
 in vec3 vWorld;
+#endif
 in vec3 vLightPos;
 in vec3 vUnlit;
 in vec3 vLit;
@@ -56,7 +79,6 @@ in float vAlpha;
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
@@ -65,25 +87,20 @@ out vec4 fragColor;
 // Gamma 2: close to sRGB and much cheaper than pow() on software rasterisers.
 vec3 toLinear(vec3 c) { return c * c; }
 
+)" UNPARK_SCENE_HAZE R"(
 float shadowAt(vec3 p) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#ifdef MATTE
-  // Ground, road, grass: one bilinear-compared tap; the map has about one texel per pixel, so the
-  // edge stays a pixel or two soft.
+  // One bilinear-compared tap: a map texel spans about two pixels, so the edge is two to four
+  // pixels soft.
   return texture(uShadow, p);
-#else
-  // Two bilinear-compared taps a texel and a half apart: a soft edge about three texels wide.
-  vec2 o1 = vec2(-0.75, -0.75) * uShadowTexel;
-  return 0.5 * (texture(uShadow, vec3(p.xy + o1, p.z)) + texture(uShadow, vec3(p.xy - o1, p.z)));
-#endif
 }
 
 void main() {
   float shade = uShadowOn > 0.5 ? mix(1.0, shadowAt(vLightPos), uShadowStrength) : 1.0;
   vec3 c = vUnlit + vLit * shade;
-  float d = length(vWorld - uCamPos);
-  float fog = uFog.y > uFog.x ? clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-  c = mix(c, toLinear(uFogColor), fog * fog);
+#if defined(MATTE) && !defined(NO_HAZE)
+  c = mix(c, toLinear(uFogColor), hazeAt(vWorld));
+#endif
   fragColor = vec4(sqrt(max(c, vec3(0.0))), vAlpha);
 }
 )";
@@ -125,5 +142,7 @@ void main() {
   fragColor = vec4(c, 1.0);
 }
 )";
+
+#undef UNPARK_SCENE_HAZE
 
 }  // namespace unpark::shaders

@@ -7,6 +7,9 @@
 #include <epoxy/gl.h>
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -82,6 +85,12 @@ bool SdlBackend::Open(int width, int height, const std::string& title, std::stri
 
 bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
   opt_ = options;
+#ifdef __GLIBC__
+  // Software GL allocates its bins for every frame and frees them after: with the default heap
+  // trimming, the pages go back to the system each frame and fault in again (hundreds a frame,
+  // milliseconds of the main thread). Keeping a few megabytes of slack ends that.
+  mallopt(M_TOP_PAD, 8 << 20);
+#endif
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
@@ -288,6 +297,7 @@ void SdlBackend::PollInput() {
 bool SdlBackend::SceneTarget(int w, int h) {
   if (sceneBroken_) return false;
   if (sceneFbo_ && sceneW_ == w && sceneH_ == h) return true;
+  sceneHeld_ = false;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   sceneSamples_ = std::min(opt_.msaa > 1 ? opt_.msaa : 0, int(maxSamples));
@@ -338,7 +348,8 @@ void SdlBackend::Render() {
   auto t0 = std::chrono::steady_clock::now();
   int w = opt_.offscreen ? targetW_ : Screen::width();
   int h = opt_.offscreen ? targetH_ : Screen::height();
-  uint64_t digest = scene_->Prepare(time_);
+  const uint64_t sceneDigest = scene_->Prepare(time_);
+  uint64_t digest = sceneDigest;
   if (!opt_.offscreen) {
     // A still screen is not drawn again: the window keeps showing the last picture. The developer
     // readout changes every frame, so with it on every frame is drawn.
@@ -364,16 +375,23 @@ void SdlBackend::Render() {
     sw = std::max(1, int(std::lround(w * k)));
     sh = std::max(1, int(std::lround(h * k)));
   }
+  sceneDrawn_ = true;
   if ((smaller || opt_.msaa > 1) && SceneTarget(sw, sh)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    scene_->Draw(sw, sh);
-    GLuint from = sceneFbo_;
-    if (sceneSamples_ > 0) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneResolveFbo_);
-      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      from = sceneResolveFbo_;
+    // The view's buffer outlives the frame: when it already holds this picture (only the UI
+    // changed), the 3-D view is not drawn again.
+    sceneDrawn_ = !sceneHeld_ || sceneDigest != sceneHeldDigest_;
+    if (sceneDrawn_) {
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+      scene_->Draw(sw, sh);
+      if (sceneSamples_ > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneResolveFbo_);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      }
+      sceneHeld_ = true;
+      sceneHeldDigest_ = sceneDigest;
     }
+    const GLuint from = sceneSamples_ > 0 ? sceneResolveFbo_ : sceneFbo_;
     if (sw == w && sh == h) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
@@ -384,6 +402,7 @@ void SdlBackend::Render() {
       stretch_->Draw(sceneTex_, w, h);
     }
   } else {
+    sceneHeld_ = false;  // drawn straight into the window, under the UI
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     scene_->Draw(w, h);
   }
@@ -416,7 +435,7 @@ bool SdlBackend::ReadFrame(std::vector<unsigned char>* rgba, int* width, int* he
 
 int SdlBackend::lastInstanceCount() const { return scene_ ? scene_->lastStats().instances : 0; }
 
-bool SdlBackend::lastShadowDrawn() const { return scene_ && scene_->lastStats().shadowDrawn; }
+bool SdlBackend::lastShadowDrawn() const { return sceneDrawn_ && scene_ && scene_->lastStats().shadowDrawn; }
 
 int SdlBackend::ScenePixelLimit() const {
   if (opt_.scenePixels <= 0) return 0;

@@ -73,6 +73,8 @@ class SdlBackend final : public Backend {
   int lastInstanceCount() const;
   // Whether the last frame drew its shadow map (false: the one before's was still right).
   bool lastShadowDrawn() const;
+  // Whether the last frame drew the 3-D view (false: its buffer still held the same picture).
+  bool lastSceneDrawn() const { return sceneDrawn_; }
   void ToggleFullscreen();
   // The window redraws only when the picture would change; anything drawn from outside the scene
   // and UI trees (an overlay) asks for the next frame here.
@@ -114,6 +116,9 @@ class SdlBackend final : public Backend {
   int sceneSamples_ = 0;
   int sceneW_ = 0, sceneH_ = 0;
   bool sceneBroken_ = false;
+  // The view's buffer holds the picture of sceneHeldDigest_ (Scene::Prepare's digest).
+  bool sceneHeld_ = false, sceneDrawn_ = false;
+  unsigned long long sceneHeldDigest_ = 0;
   bool measure_ = false;
   double lastRenderMs_ = 0;
   float time_ = 0;
