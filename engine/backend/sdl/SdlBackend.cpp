@@ -88,8 +88,9 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
 #ifdef __GLIBC__
   // Software GL allocates its bins for every frame and frees them after: with the default heap
   // trimming, the pages go back to the system each frame and fault in again (hundreds a frame,
-  // milliseconds of the main thread). Keeping a few megabytes of slack ends that.
-  mallopt(M_TOP_PAD, 8 << 20);
+  // milliseconds of the main thread). Two megabytes of slack end that (one still leaves a third of
+  // the faults); every megabyte more stays in the window's memory for nothing.
+  mallopt(M_TOP_PAD, 2 << 20);
 #endif
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
