@@ -63,7 +63,7 @@ int Moving(const Game* g) {
 }
 
 // The timed frame, kept out of line so an instruction count can be taken of it alone
-// (valgrind --tool=callgrind --toggle-collect=TimedFrame).
+// (valgrind --tool=callgrind --toggle-collect='TimedFrame*').
 [[gnu::noinline]] void TimedFrame(LevelHarness& level) { level.Frame(); }
 
 static void BM_GameFrame(benchmark::State& state) {

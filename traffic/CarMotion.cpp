@@ -94,7 +94,8 @@ void Game::_UpdatePark(Car* car, float step) {
   stop(first);
 
   // A car whose centre lies further off than any collision rectangle reaches cannot overlap R:
-  // the exact test is skipped for it (with a cell to spare), so the cars hit stay the same.
+  // the exact test is skipped for it (with a cell to spare), so the cars hit stay the same. The
+  // centre is read as Tile::SetPosition writes it: a piece's own position is its place on the lot.
   const float reach = MaxColliderSide() / 2 + 1;
   const float left = R.x - reach, right = R.xMax() + reach, near = R.y - reach, far = R.yMax() + reach;
   first = nullptr;
