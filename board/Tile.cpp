@@ -213,7 +213,7 @@ void Tile::PlayFace(const std::string& name) {
   if (auto* rt = face->GetComponent<RectTransform>()) rt->pivot = {0.3f, 0.0f};
   traFace = face;
   float s = Game::s_gcdr() > 0 ? std::round(1.3f / Game::s_gcdr() * 0.33f * 100.0f) / 100.0f : 1.0f;
-  UpdateFace();
+  UpdateFace(PieceLayers::Projection());
   face->localScale = Vec3{1, 1, 1} * (0.6f * s);
   Sequence seq;
   seq.Append(Tween::Scale(face, 1.2f * s, 0.15f)).AppendInterval(0.1f).Append(Tween::Scale(face, s, 0.15f));
@@ -234,10 +234,6 @@ void Tile::PlayFace(const std::string& name) {
 void Tile::RemoveFace() {
   if (Node* f = traFace.get()) f->Destroy();
   traFace = NodeRef();
-}
-
-void Tile::UpdateFace() {
-  if (traFace.get() && traTop.get()) UpdateFace(PieceLayers::Projection());
 }
 
 void Tile::UpdateFace(const PieceLayers::Projection& projection) {

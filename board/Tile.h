@@ -91,7 +91,6 @@ class Tile : public Behaviour {
   // --- presentation that carries state ---
   void PlayFace(const std::string& name);
   void RemoveFace();
-  void UpdateFace();
   void UpdateFace(const PieceLayers::Projection& projection);
   bool IsBeFace() const { return static_cast<bool>(traFace); }
   void PlayColliderAnim(float dir);
