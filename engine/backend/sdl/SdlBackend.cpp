@@ -113,22 +113,39 @@ bool SdlBackend::Open(const WindowOptions& options, std::string* error) {
       }
     }
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Multisampling happens in the scene's own frame buffer (see Render): the window needs none.
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= opt_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
   int winW = opt_.offscreen ? 64 : width, winH = opt_.offscreen ? 64 : height;
-  window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
-  if (!window_) return fail("cannot create the window");
+  auto create = [&](int depthBits) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Multisampling happens in the scene's own frame buffer (see Render): the window needs none.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+    if (!window_) return fail("cannot create the window");
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) return fail("cannot create an OpenGL 3.3 context");
+    return true;
+  };
+  // The 3-D view is drawn in a buffer of its own and the UI needs no depth, so the window has no
+  // depth buffer (at 720 x 1280 that is 3.7 MB never read). Only where that buffer cannot be made
+  // is the view drawn straight into the window, and then the window needs one after all.
+  if (!create(0)) return false;
+  const bool viewBuffer = SceneTarget(64, 64);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!viewBuffer) {
+    SDL_GL_DeleteContext(gl_);  // the probe's objects go with their context
+    SDL_DestroyWindow(window_);
+    gl_ = nullptr;
+    window_ = nullptr;
+    sceneFbo_ = sceneColorRb_ = sceneDepthRb_ = sceneResolveFbo_ = sceneTex_ = 0;
+    if (!create(24)) return false;
+  }
   WatchDisplay(this);
-  gl_ = SDL_GL_CreateContext(window_);
-  if (!gl_) return fail("cannot create an OpenGL 3.3 context");
   vsync_ = !opt_.offscreen && SDL_GL_SetSwapInterval(1) == 0;
   if (opt_.offscreen) {
     SDL_GL_SetSwapInterval(0);
@@ -365,8 +382,9 @@ void SdlBackend::Render() {
   }
   ++framesDrawn_;
   GLuint target = opt_.offscreen ? fbo_ : 0;
-  // The 3-D view goes through its own buffer when it is drawn smaller than the window or with
-  // multisampling (samples resolved at its size, then stretched); the UI is drawn on top at full size.
+  // The 3-D view goes through its own buffer: drawn there (smaller than the window, or with
+  // multisampling resolved at its size) and then stretched or copied; the UI is drawn on top at
+  // full size. That buffer also keeps the view for the frames where only the UI changes.
   const int limit = ScenePixelLimit();
   const double pixels = double(w) * double(h);
   const bool smaller = limit > 0 && pixels > double(limit) * 1.05;
@@ -377,7 +395,7 @@ void SdlBackend::Render() {
     sh = std::max(1, int(std::lround(h * k)));
   }
   sceneDrawn_ = true;
-  if ((smaller || opt_.msaa > 1) && SceneTarget(sw, sh)) {
+  if (SceneTarget(sw, sh)) {
     // The view's buffer outlives the frame: when it already holds this picture (only the UI
     // changed), the 3-D view is not drawn again.
     sceneDrawn_ = !sceneHeld_ || sceneDigest != sceneHeldDigest_;
