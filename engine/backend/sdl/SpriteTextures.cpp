@@ -1,10 +1,12 @@
 #include "engine/backend/sdl/SpriteTextures.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/SpriteSource.h"
+#include "engine/backend/sdl/IdleDrop.h"
 #include "engine/backend/sdl/ImageIO.h"
 #include "engine/backend/sdl/SpriteRegion.h"
 
@@ -34,7 +36,12 @@ GLuint Upload(const unsigned char* pixels, int rowLength, int w, int h) {
 SpriteTextures::~SpriteTextures() {
   for (auto& [path, p] : pages_)
     if (p.texture) glDeleteTextures(1, &p.texture);
-  if (!regions_.empty()) glDeleteTextures(GLsizei(regions_.size()), regions_.data());
+  for (auto& [name, r] : regions_) glDeleteTextures(1, &r.tex.texture);
+}
+
+void SpriteTextures::EndFrame(int maxIdleFrames) {
+  ++frame_;
+  DropIdle(regions_, frame_, maxIdleFrames, [](Region& r) { glDeleteTextures(1, &r.tex.texture); });
 }
 
 const PackedPage* SpriteTextures::Packed(const std::string& path) {
@@ -71,12 +78,18 @@ const SpriteTextures::PageEntry& SpriteTextures::Page(const std::string& path) {
 
 bool SpriteTextures::Find(const std::string& sprite, SpriteTexture* out) {
   if (sprite.empty()) return false;
+  if (auto it = regions_.find(sprite); it != regions_.end()) {
+    it->second.lastUsed = frame_;
+    *out = it->second.tex;
+    return true;
+  }
   if (auto it = sprites_.find(sprite); it != sprites_.end()) {
     *out = it->second;
     return true;
   }
   if (missing_.count(sprite)) return false;
   SpriteTexture t;
+  bool region = false;
   SpriteFrame f;
   // From a loose image's uv to its uploaded part's.
   auto scaled = [](float uv, int imageEdge, int textureEdge) {
@@ -90,7 +103,7 @@ bool SpriteTextures::Find(const std::string& sprite, SpriteTexture* out) {
       const PixelRect r = SpriteRegion(f.u0, f.v0, f.u1, f.v1, page->width(), page->height());
       if (page->Read(r, &pixels)) {
         t.texture = Upload(pixels.data(), r.w, r.w, r.h);
-        regions_.push_back(t.texture);
+        region = true;
         // The frame in the region's own uv.
         auto local = [](float uv, int pageEdge, int from, int edge) { return (uv * float(pageEdge) - float(from)) / float(edge); };
         t.u0 = local(f.u0, page->width(), r.x, r.w);
@@ -123,7 +136,8 @@ bool SpriteTextures::Find(const std::string& sprite, SpriteTexture* out) {
     missing_[sprite] = true;
     return false;
   }
-  sprites_[sprite] = t;
+  if (region) regions_[sprite] = {t, frame_};
+  else sprites_[sprite] = t;
   *out = t;
   return true;
 }

@@ -4,11 +4,12 @@
 // lookup per name, not a file probe per frame.
 // A screen draws a small part of an atlas, so an atlas sprite gets a texture of its own, cut from
 // the page (see SpriteRegion) the first time it is drawn; the page is decoded once and kept packed
-// for the sprites drawn later (see PackedPage). A loose image is one texture without its empty
-// right and bottom.
+// for the sprites drawn later (see PackedPage). An atlas sprite not drawn for a minute of drawn
+// frames gives its texture back (cutting it again takes a few milliseconds), so that the sprites
+// an evening's screens have shown do not all stay in memory. A loose image is one texture without
+// its empty right and bottom, kept.
 #include <map>
 #include <string>
-#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -28,8 +29,14 @@ class SpriteTextures {
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
   ~SpriteTextures();
-  // False when the sprite has no pixels anywhere (the caller draws a placeholder).
+  // About a minute at 60 frames a second.
+  static constexpr int kIdleFrames = 3600;
+
+  // False when the sprite has no pixels anywhere (the caller draws a placeholder). The texture is
+  // good until the next EndFrame.
   bool Find(const std::string& sprite, SpriteTexture* out);
+  // Once per drawn frame, after its draws: drops the atlas sprites idle for `maxIdleFrames`.
+  void EndFrame(int maxIdleFrames = kIdleFrames);
 
  private:
   struct PageEntry {
@@ -43,9 +50,14 @@ class SpriteTextures {
   std::map<std::string, PageEntry> pages_;  // loose images by file; texture 0 = could not load
   std::map<std::string, PackedPage> packed_;  // atlas pages by file
   std::map<std::string, bool> unreadable_;
-  std::vector<GLuint> regions_;  // the atlas sprites' own textures
-  std::map<std::string, SpriteTexture> sprites_;
+  struct Region {
+    SpriteTexture tex;  // a texture of its own
+    long long lastUsed = 0;
+  };
+  std::map<std::string, Region> regions_;          // atlas sprites
+  std::map<std::string, SpriteTexture> sprites_;  // loose images' sprites (their page's texture)
   std::map<std::string, bool> missing_;
+  long long frame_ = 0;
 };
 
 }  // namespace unpark

@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/backend/sdl/IdleDrop.h"
 
 namespace unpark {
 namespace {
@@ -142,14 +143,9 @@ bool TextTextures::Get(const std::string& text, int pixelSize, bool bold, int wr
 
 void TextTextures::EndFrame(int maxIdleFrames) {
   ++frame_;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed > maxIdleFrames) {
-      if (it->second.tex.texture) glDeleteTextures(1, &it->second.tex.texture);
-      it = entries_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropIdle(entries_, frame_, maxIdleFrames, [](Entry& e) {
+    if (e.tex.texture) glDeleteTextures(1, &e.tex.texture);
+  });
 }
 
 }  // namespace unpark

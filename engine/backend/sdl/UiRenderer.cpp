@@ -349,6 +349,7 @@ void UiRenderer::Render(int width, int height) {
     glDisable(GL_BLEND);
   }
   texts_.EndFrame();
+  sprites_.EndFrame();
 }
 
 }  // namespace unpark
