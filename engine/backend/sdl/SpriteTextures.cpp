@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/SpriteSource.h"
+#include "engine/backend/sdl/HalfSize.h"
 #include "engine/backend/sdl/IdleDrop.h"
 #include "engine/backend/sdl/ImageIO.h"
 #include "engine/backend/sdl/SpriteRegion.h"
@@ -14,7 +15,8 @@ namespace unpark {
 
 namespace {
 
-// The top-left w x h pixels of rows `rowLength` pixels long as a mipmapped texture.
+// The top-left w x h pixels of rows `rowLength` pixels long as a mipmapped texture. The smaller
+// levels are made here rather than by the driver, whose software version waits on a draw for each.
 GLuint Upload(const unsigned char* pixels, int rowLength, int w, int h) {
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -23,7 +25,15 @@ GLuint Upload(const unsigned char* pixels, int rowLength, int w, int h) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glGenerateMipmap(GL_TEXTURE_2D);
+  std::vector<unsigned char> level, next;
+  const unsigned char* from = pixels;
+  for (int n = 1, row = rowLength; w > 1 || h > 1; ++n) {
+    HalfSize(from, w, h, row, &next, &w, &h);
+    level.swap(next);
+    glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    from = level.data();
+    row = w;
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
