@@ -110,27 +110,36 @@ TEST(PageTrimTest, SpriteRegionHoldsTheFrameWithAnAlignedMarginInsideThePage) {
   }
 }
 
-TEST(PageTrimTest, PackedPageGivesBackExactlyThePixelsOfAnyRectAcrossBands) {
-  // Content in the first two bands and one pixel far down; the bands between are empty.
-  RgbaImage img = Blank(100, 5 * PackedPage::kBandRows + 7);
+TEST(PageTrimTest, PackedPageGivesBackExactlyThePixelsOfAnyRectAcrossTiles) {
+  // Content in the first two bands (across every column) and one pixel far down; the tiles
+  // between are empty. The last column is narrower than the others.
+  const int w = 2 * PackedPage::kTileColumns + 44;
+  RgbaImage img = Blank(w, 5 * PackedPage::kBandRows + 7);
   for (int y = 0; y < 2 * PackedPage::kBandRows; ++y)
-    for (int x = 0; x < 100; ++x)
+    for (int x = 0; x < w; ++x)
       for (int c = 0; c < 4; ++c) Set(img, x, y, c, static_cast<unsigned char>((x * 7 + y * 13 + c * 31) & 0xFF));
-  Set(img, 99, img.height - 1, 3, 200);
+  Set(img, w - 1, img.height - 1, 3, 200);
   PackedPage page;
   ASSERT_TRUE(page.Pack(img));
-  const PixelRect rects[] = {{0, 0, 100, img.height}, {5, PackedPage::kBandRows - 3, 17, 40}, {90, 100, 10, img.height - 100}};
+  const int edge = PackedPage::kTileColumns;
+  const PixelRect rects[] = {
+      {0, 0, w, img.height},                              // the whole page
+      {5, PackedPage::kBandRows - 3, 17, 40},             // across two bands in one column
+      {edge - 6, 10, 12, 30},                             // across a column edge
+      {edge - 6, PackedPage::kBandRows - 2, edge + 20, 9},  // across bands and three columns
+      {w - 10, 100, 10, img.height - 100},                // the narrow column down to the far pixel
+  };
   for (const PixelRect& r : rects) {
     std::vector<unsigned char> got;
     ASSERT_TRUE(page.Read(r, &got)) << r.x << "," << r.y;
     ASSERT_EQ(got.size(), size_t(r.w) * size_t(r.h) * 4);
     for (int y = 0; y < r.h; ++y)
       ASSERT_EQ(0, std::memcmp(got.data() + size_t(y) * size_t(r.w) * 4,
-                               img.data() + (size_t(r.y + y) * 100 + size_t(r.x)) * 4, size_t(r.w) * 4))
+                               img.data() + (size_t(r.y + y) * size_t(w) + size_t(r.x)) * 4, size_t(r.w) * 4))
           << "row " << r.y + y << " of the rect at " << r.x << "," << r.y;
   }
   std::vector<unsigned char> got;
-  for (const PixelRect& r : {PixelRect{-1, 0, 5, 5}, PixelRect{96, 0, 5, 5}, PixelRect{0, img.height - 2, 5, 5}, PixelRect{0, 0, 0, 5}})
+  for (const PixelRect& r : {PixelRect{-1, 0, 5, 5}, PixelRect{w - 4, 0, 5, 5}, PixelRect{0, img.height - 2, 5, 5}, PixelRect{0, 0, 0, 5}})
     EXPECT_FALSE(page.Read(r, &got)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
 }
 

@@ -10,42 +10,54 @@ namespace unpark {
 bool PackedPage::Pack(const RgbaImage& img) {
   width_ = img.width;
   height_ = img.height;
-  bands_.clear();
+  columns_ = (img.width + kTileColumns - 1) / kTileColumns;
+  tiles_.clear();
   const size_t row = size_t(img.width) * 4;
+  std::vector<unsigned char> tile;
   for (int y = 0; y < img.height; y += kBandRows) {
     const int rows = std::min(kBandRows, img.height - y);
-    const unsigned char* src = img.data() + size_t(y) * row;
-    const size_t bytes = size_t(rows) * row;
-    std::vector<unsigned char> band;
-    // Atlases are packed from the top: the bands below are empty and cost nothing.
-    if (std::any_of(src, src + bytes, [](unsigned char b) { return b != 0; })) {
-      uLongf packed = compressBound(uLong(bytes));
-      band.resize(packed);
-      // The fastest level: packing happens on the frame that first needs the page.
-      if (compress2(band.data(), &packed, src, uLong(bytes), 1) != Z_OK) return false;
-      band.resize(packed);
-      band.shrink_to_fit();
+    for (int x = 0; x < img.width; x += kTileColumns) {
+      const size_t tileRow = size_t(std::min(kTileColumns, img.width - x)) * 4;
+      tile.resize(size_t(rows) * tileRow);
+      for (int r = 0; r < rows; ++r)
+        std::memcpy(tile.data() + size_t(r) * tileRow, img.data() + size_t(y + r) * row + size_t(x) * 4, tileRow);
+      std::vector<unsigned char> packed;
+      // Atlases leave much of a page clear: empty tiles cost nothing.
+      if (std::any_of(tile.begin(), tile.end(), [](unsigned char b) { return b != 0; })) {
+        uLongf size = compressBound(uLong(tile.size()));
+        packed.resize(size);
+        // The fastest level: packing happens on the frame that first needs the page.
+        if (compress2(packed.data(), &size, tile.data(), uLong(tile.size()), 1) != Z_OK) return false;
+        packed.resize(size);
+        packed.shrink_to_fit();
+      }
+      tiles_.push_back(std::move(packed));
     }
-    bands_.push_back(std::move(band));
   }
   return true;
 }
 
 bool PackedPage::Read(const PixelRect& r, std::vector<unsigned char>* out) const {
   if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > width_ || r.y + r.h > height_) return false;
-  const size_t row = size_t(width_) * 4, outRow = size_t(r.w) * 4;
+  const size_t outRow = size_t(r.w) * 4;
   out->assign(outRow * size_t(r.h), 0);
-  std::vector<unsigned char> band;
+  std::vector<unsigned char> tile;
   for (int b = r.y / kBandRows; b <= (r.y + r.h - 1) / kBandRows; ++b) {
-    if (bands_[size_t(b)].empty()) continue;
     const int y0 = b * kBandRows, rows = std::min(kBandRows, height_ - y0);
-    band.resize(size_t(rows) * row);
-    uLongf size = uLongf(band.size());
-    if (uncompress(band.data(), &size, bands_[size_t(b)].data(), uLong(bands_[size_t(b)].size())) != Z_OK ||
-        size != band.size())
-      return false;
-    for (int y = std::max(y0, r.y); y < std::min(y0 + rows, r.y + r.h); ++y)
-      std::memcpy(out->data() + size_t(y - r.y) * outRow, band.data() + size_t(y - y0) * row + size_t(r.x) * 4, outRow);
+    for (int c = r.x / kTileColumns; c <= (r.x + r.w - 1) / kTileColumns; ++c) {
+      const std::vector<unsigned char>& packed = tiles_[size_t(b) * size_t(columns_) + size_t(c)];
+      if (packed.empty()) continue;
+      const int x0 = c * kTileColumns, tileW = std::min(kTileColumns, width_ - x0);
+      const size_t tileRow = size_t(tileW) * 4;
+      tile.resize(size_t(rows) * tileRow);
+      uLongf size = uLongf(tile.size());
+      if (uncompress(tile.data(), &size, packed.data(), uLong(packed.size())) != Z_OK || size != tile.size())
+        return false;
+      const int fromX = std::max(x0, r.x), toX = std::min(x0 + tileW, r.x + r.w);
+      for (int y = std::max(y0, r.y); y < std::min(y0 + rows, r.y + r.h); ++y)
+        std::memcpy(out->data() + size_t(y - r.y) * outRow + size_t(fromX - r.x) * 4,
+                    tile.data() + size_t(y - y0) * tileRow + size_t(fromX - x0) * 4, size_t(toX - fromX) * 4);
+    }
   }
   return true;
 }
