@@ -6,8 +6,8 @@
 // the page (see SpriteRegion) the first time it is drawn; the page is decoded once and kept packed
 // for the sprites drawn later (see PackedPage). An atlas sprite not drawn for a minute of drawn
 // frames gives its texture back (cutting it again takes about half a millisecond), so that the
-// sprites an evening's screens have shown do not all stay in memory. A loose image is one texture without
-// its empty right and bottom, kept.
+// sprites an evening's screens have shown do not all stay in memory. A loose image is one texture
+// without its empty right and bottom, kept.
 #include <map>
 #include <string>
 
