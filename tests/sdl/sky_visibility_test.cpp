@@ -55,7 +55,7 @@ TEST(SkyVisibilityTest, FarthestSeenBoundsWhatTheViewShowsAboveTheFloor) {
         float wa = 1, wb = 1;
         const float x = ix / 10.0f - 1, y = iy / 10.0f - 1;
         const Vec3 ah = inv.Project({x, y, -1}, &wa), bh = inv.Project({x, y, 1}, &wb);
-      const Vec3 a = ah / wa, b = bh / wb;
+        const Vec3 a = ah / wa, b = bh / wb;
         const Vec3 end = b.y >= c.floor ? b : a + (b - a) * ((a.y - c.floor) / (a.y - b.y));
         farthest = std::max(farthest, Vec3::Distance(eye, end));
       }
